@@ -1,0 +1,278 @@
+#include "core/database/sqlite.h"
+
+#include "core/database/database_error.h"
+
+#include <sqlite3.h>
+
+namespace sqlite {
+
+namespace {
+
+[[noreturn]] void throwError(sqlite3 *db, int code, const QString &doing)
+{
+    const char *text = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+    throw DatabaseError(QStringLiteral("%1: %2").arg(doing, QString::fromUtf8(text)), code);
+}
+
+} // namespace
+
+// ---- Statement ----
+
+Statement::Statement(Statement &&other) noexcept
+    : m_db(std::exchange(other.m_db, nullptr)), m_stmt(std::exchange(other.m_stmt, nullptr))
+{
+}
+
+Statement &Statement::operator=(Statement &&other) noexcept
+{
+    if (this != &other) {
+        sqlite3_finalize(m_stmt);
+        m_db = std::exchange(other.m_db, nullptr);
+        m_stmt = std::exchange(other.m_stmt, nullptr);
+    }
+    return *this;
+}
+
+Statement::~Statement()
+{
+    sqlite3_finalize(m_stmt);
+}
+
+void Statement::fail(int code, const char *doing) const
+{
+    const char *sql = m_stmt ? sqlite3_sql(m_stmt) : nullptr;
+    QString context = QString::fromUtf8(doing);
+    if (sql)
+        context += QStringLiteral(" \"%1\"").arg(QString::fromUtf8(sql).simplified().left(120));
+    throwError(m_db, code, context);
+}
+
+Statement &Statement::bind(int index, const QVariant &value)
+{
+    int rc = SQLITE_OK;
+    if (value.isNull() || !value.isValid()) {
+        rc = sqlite3_bind_null(m_stmt, index);
+    } else {
+        switch (value.typeId()) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+            rc = sqlite3_bind_int64(m_stmt, index, value.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(m_stmt, index, value.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = value.toByteArray();
+            rc = sqlite3_bind_blob64(m_stmt, index, bytes.constData(), sqlite3_uint64(bytes.size()),
+                                     SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray utf8 = value.toString().toUtf8();
+            rc = sqlite3_bind_text64(m_stmt, index, utf8.constData(), sqlite3_uint64(utf8.size()),
+                                     SQLITE_TRANSIENT, SQLITE_UTF8);
+            break;
+        }
+        }
+    }
+    if (rc != SQLITE_OK)
+        fail(rc, "Cannot bind a parameter of");
+    return *this;
+}
+
+Statement &Statement::bindAll(const QVariantList &values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        bind(i + 1, values.at(i));
+    return *this;
+}
+
+bool Statement::step()
+{
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    // Leave the statement usable for the next reset/bind before reporting.
+    sqlite3_reset(m_stmt);
+    fail(rc, "Cannot run");
+}
+
+void Statement::run()
+{
+    while (step()) {
+    }
+}
+
+void Statement::reset()
+{
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+}
+
+int Statement::columnCount() const
+{
+    return sqlite3_column_count(m_stmt);
+}
+
+QString Statement::columnName(int index) const
+{
+    return QString::fromUtf8(sqlite3_column_name(m_stmt, index));
+}
+
+QVariant Statement::column(int index) const
+{
+    switch (sqlite3_column_type(m_stmt, index)) {
+    case SQLITE_INTEGER:
+        return QVariant::fromValue<qint64>(sqlite3_column_int64(m_stmt, index));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(m_stmt, index);
+    case SQLITE_TEXT: {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, index));
+        return QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, index));
+    }
+    case SQLITE_BLOB: {
+        const auto *data = static_cast<const char *>(sqlite3_column_blob(m_stmt, index));
+        return QByteArray(data, sqlite3_column_bytes(m_stmt, index));
+    }
+    default:
+        return QVariant();
+    }
+}
+
+RowMap Statement::row() const
+{
+    RowMap map;
+    const int count = columnCount();
+    for (int i = 0; i < count; ++i)
+        map.insert(columnName(i), column(i));
+    return map;
+}
+
+// ---- Connection ----
+
+Connection Connection::open(const QString &path)
+{
+    Connection connection;
+    connection.m_path = path;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &connection.m_db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                                   nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = QStringLiteral("Cannot open %1: %2")
+                                    .arg(path, QString::fromUtf8(connection.m_db ? sqlite3_errmsg(connection.m_db)
+                                                                                 : sqlite3_errstr(rc)));
+        throw DatabaseError(message, rc); // the destructor closes the half-open handle
+    }
+    sqlite3_extended_result_codes(connection.m_db, 0);
+    sqlite3_busy_timeout(connection.m_db, 5000);
+    return connection;
+}
+
+Connection::Connection(Connection &&other) noexcept
+    : m_db(std::exchange(other.m_db, nullptr)), m_path(std::move(other.m_path))
+{
+}
+
+Connection &Connection::operator=(Connection &&other) noexcept
+{
+    if (this != &other) {
+        sqlite3_close_v2(m_db);
+        m_db = std::exchange(other.m_db, nullptr);
+        m_path = std::move(other.m_path);
+    }
+    return *this;
+}
+
+Connection::~Connection()
+{
+    sqlite3_close_v2(m_db);
+}
+
+void Connection::exec(const QString &sql)
+{
+    char *error = nullptr;
+    const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error);
+    if (rc != SQLITE_OK) {
+        const QString text = error ? QString::fromUtf8(error) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_free(error);
+        throw DatabaseError(QStringLiteral("%1 (in \"%2\")").arg(text, sql.simplified().left(120)), rc);
+    }
+}
+
+Statement Connection::prepare(const QString &sql)
+{
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt *stmt = nullptr;
+    const int rc = sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &stmt, nullptr);
+    if (rc != SQLITE_OK)
+        throwError(m_db, rc, QStringLiteral("Cannot prepare \"%1\"").arg(sql.simplified().left(120)));
+    return Statement(m_db, stmt);
+}
+
+QList<RowMap> Connection::select(const QString &sql, const QVariantList &params)
+{
+    Statement statement = prepare(sql);
+    statement.bindAll(params);
+    QList<RowMap> rows;
+    while (statement.step())
+        rows.append(statement.row());
+    return rows;
+}
+
+int Connection::execute(const QString &sql, const QVariantList &params)
+{
+    Statement statement = prepare(sql);
+    statement.bindAll(params);
+    statement.run();
+    return sqlite3_changes(m_db);
+}
+
+int Connection::userVersion()
+{
+    Statement statement = prepare(QStringLiteral("PRAGMA user_version"));
+    return statement.step() ? int(statement.column(0).toLongLong()) : 0;
+}
+
+void Connection::setUserVersion(int version)
+{
+    exec(QStringLiteral("PRAGMA user_version = %1").arg(version));
+}
+
+qint64 Connection::lastInsertRowId() const
+{
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+// ---- Transaction ----
+
+Transaction::Transaction(Connection &connection) : m_connection(connection)
+{
+    m_connection.exec(QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+Transaction::~Transaction()
+{
+    if (!m_done) {
+        try {
+            m_connection.exec(QStringLiteral("ROLLBACK"));
+        } catch (const DatabaseError &) {
+            // SQLite may already have rolled back on its own; nothing is left to undo.
+        }
+    }
+}
+
+void Transaction::commit()
+{
+    m_connection.exec(QStringLiteral("COMMIT"));
+    m_done = true;
+}
+
+} // namespace sqlite

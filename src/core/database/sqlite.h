@@ -1,0 +1,98 @@
+#pragma once
+
+#include "data/models/columns.h"
+
+#include <QString>
+#include <QVariant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// A thin RAII layer over the SQLite C API. Values cross it as QVariant holding
+// exactly qint64, double, QString, QByteArray or null: no guessing of types.
+namespace sqlite {
+
+class Statement
+{
+public:
+    Statement() = default;
+    Statement(sqlite3 *db, sqlite3_stmt *stmt) : m_db(db), m_stmt(stmt) {}
+    Statement(Statement &&other) noexcept;
+    Statement &operator=(Statement &&other) noexcept;
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+    ~Statement();
+
+    // Parameters count from 1, as in SQLite.
+    Statement &bind(int index, const QVariant &value);
+    Statement &bindAll(const QVariantList &values);
+
+    // Advances to the next row; false when the statement is done.
+    bool step();
+    // Runs a statement that yields no rows we need.
+    void run();
+    void reset();
+
+    int columnCount() const;
+    QString columnName(int index) const;
+    QVariant column(int index) const;
+    RowMap row() const;
+
+private:
+    [[noreturn]] void fail(int code, const char *doing) const;
+
+    sqlite3 *m_db = nullptr;
+    sqlite3_stmt *m_stmt = nullptr;
+};
+
+class Connection
+{
+public:
+    // Opens (creating when missing) the file at path. Throws DatabaseError.
+    static Connection open(const QString &path);
+
+    Connection() = default;
+    Connection(Connection &&other) noexcept;
+    Connection &operator=(Connection &&other) noexcept;
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+    ~Connection();
+
+    bool isOpen() const { return m_db != nullptr; }
+    const QString &path() const { return m_path; }
+
+    // Runs one or more statements without parameters.
+    void exec(const QString &sql);
+    Statement prepare(const QString &sql);
+
+    // Convenience for small queries: every row as a map.
+    QList<RowMap> select(const QString &sql, const QVariantList &params = {});
+    // Runs one statement with parameters; returns the number of changed rows.
+    int execute(const QString &sql, const QVariantList &params = {});
+
+    int userVersion();
+    void setUserVersion(int version);
+    qint64 lastInsertRowId() const;
+
+private:
+    sqlite3 *m_db = nullptr;
+    QString m_path;
+};
+
+// Commits when commit() is called; rolls back when left otherwise (an exception).
+class Transaction
+{
+public:
+    explicit Transaction(Connection &connection);
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+    ~Transaction();
+
+    void commit();
+
+private:
+    Connection &m_connection;
+    bool m_done = false;
+};
+
+} // namespace sqlite

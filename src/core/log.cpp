@@ -1,0 +1,5 @@
+#include "core/log.h"
+
+Q_LOGGING_CATEGORY(lcApp, "lumora.app")
+Q_LOGGING_CATEGORY(lcDb, "lumora.db")
+Q_LOGGING_CATEGORY(lcTheme, "lumora.theme")

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "core/theme/app_theme.h"
+
+#include <QObject>
+#include <QVariantAnimation>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace ThemeModes {
+Q_NAMESPACE
+QML_NAMED_ELEMENT(ThemeMode)
+enum class Mode { Light, Dark, System };
+Q_ENUM_NS(Mode)
+} // namespace ThemeModes
+using ThemeMode = ThemeModes::Mode;
+
+// The theme the window shows. Follows the theme mode (and the platform's
+// brightness in system mode) and blends from the old to the new theme over
+// 200 ms whenever the resolved theme changes.
+class ThemeController : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(Theme)
+    QML_SINGLETON
+    Q_PROPERTY(ThemeModes::Mode mode READ mode WRITE setMode NOTIFY modeChanged)
+    Q_PROPERTY(bool platformDark READ platformDark WRITE setPlatformDark NOTIFY platformDarkChanged)
+    Q_PROPERTY(bool dark READ isDark NOTIFY darkChanged)
+    Q_PROPERTY(ThemeData current READ current NOTIFY currentChanged)
+    Q_PROPERTY(int transitionDuration READ transitionDuration CONSTANT)
+
+public:
+    static constexpr int kTransitionMs = 200;
+
+    explicit ThemeController(QObject *parent = nullptr);
+
+    static ThemeController &instance();
+    static ThemeController *create(QQmlEngine *, QJSEngine *);
+
+    ThemeMode mode() const { return m_mode; }
+    void setMode(ThemeMode mode);
+
+    bool platformDark() const { return m_platformDark; }
+    void setPlatformDark(bool dark);
+
+    // The theme being faded to (or shown).
+    bool isDark() const;
+    const ThemeData &current() const { return m_current; }
+    int transitionDuration() const { return kTransitionMs; }
+    bool isTransitioning() const { return m_fade.state() == QAbstractAnimation::Running; }
+
+    // Reads the platform's brightness from the application palette.
+    static bool paletteIsDark();
+
+signals:
+    void modeChanged();
+    void platformDarkChanged();
+    void darkChanged();
+    void currentChanged();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void retarget();
+
+    ThemeMode m_mode = ThemeMode::Light;
+    bool m_platformDark = false;
+    ThemeData m_from;
+    ThemeData m_to;
+    ThemeData m_current;
+    QVariantAnimation m_fade;
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "data/models/columns.h"
+
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+// One phrase of a textbook pack (table `phrases`).
+struct Phrase
+{
+    Q_GADGET
+    QML_VALUE_TYPE(phrase)
+    Q_PROPERTY(QString packId MEMBER packId)
+    Q_PROPERTY(QString rawId MEMBER rawId)
+    Q_PROPERTY(QString phrase MEMBER phrase)
+    Q_PROPERTY(QString meaningZh MEMBER meaningZh)
+    Q_PROPERTY(QString phonetic MEMBER phonetic)
+    Q_PROPERTY(QString exampleEn MEMBER exampleEn)
+    Q_PROPERTY(QString exampleZh MEMBER exampleZh)
+    Q_PROPERTY(QString usageNoteZh MEMBER usageNoteZh)
+    Q_PROPERTY(QString relatedWords MEMBER relatedWords)
+    Q_PROPERTY(QString grammarPoints MEMBER grammarPoints)
+
+public:
+    std::optional<qint64> id;
+    QString packId;
+    QString rawId;
+    QString phrase;
+    QString meaningZh;
+    QString phonetic;
+    QString exampleEn;
+    QString exampleZh;
+    QString usageNoteZh;
+    QString relatedWords;  // comma-joined, as stored
+    QString grammarPoints; // comma-joined, as stored
+
+    static Phrase fromMap(const RowMap &row);
+
+    friend bool operator==(const Phrase &, const Phrase &) = default;
+};
+
+// The raw id of a phrase or sentence row: its own `raw_id`, else the row id's text.
+QString rawIdOrRowId(const RowReader &read, std::optional<qint64> rowId);

@@ -1,0 +1,34 @@
+#include "core/log.h"
+#include "core/theme/fonts.h"
+
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+#include <QtQml/QQmlExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(LumoraPlugin)
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setOrganizationName(QStringLiteral("Lumora"));
+    QGuiApplication::setApplicationName(QStringLiteral("lumora"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("澜朵英语"));
+    QGuiApplication::setApplicationVersion(QStringLiteral(LUMORA_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("lumora"));
+
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    Fonts::install();
+
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    QObject::connect(
+        &engine, &QQmlApplicationEngine::objectCreationFailed, &app,
+        [] {
+            qCCritical(lcApp) << "The main window could not be created";
+            QCoreApplication::exit(1);
+        },
+        Qt::QueuedConnection);
+    engine.load(QUrl(QStringLiteral("qrc:/Lumora/views/MyApp.qml")));
+    return app.exec();
+}
