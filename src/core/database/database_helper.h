@@ -1,7 +1,16 @@
 #pragma once
 
 #include "core/database/sqlite.h"
+#include "core/database/statistics.h"
 #include "core/time_stamp.h"
+#include "data/models/item_progress.h"
+#include "data/models/learning_pack.h"
+#include "data/models/mistake.h"
+#include "data/models/phrase.h"
+#include "data/models/reward.h"
+#include "data/models/sentence.h"
+#include "data/models/study_session.h"
+#include "data/models/word.h"
 
 #include <QMutex>
 #include <QString>
@@ -33,6 +42,50 @@ public:
     // True once the file holds at least one learning pack.
     bool isDatabaseInitialized();
 
+    // ---- Built-in packs ----
+
+    // Where the asset files are read from: "<root>/assets/words.json" and so on.
+    // The app reads its Qt resources (":/"); tests point it at small fixtures.
+    void setAssetRoot(const QString &root) { m_assetRoot = root; }
+    const QString &assetRoot() const { return m_assetRoot; }
+
+    // Writes the pack catalogue and every built-in pack's content. A pack whose
+    // files are missing or damaged is logged and left with fewer items; only a
+    // failure of the catalogue itself throws.
+    void loadBuiltinLearningPacks();
+
+    // ---- Progress, mistakes and rewards ----
+
+    ItemProgress getOrCreateProgress(const QString &packId, const QString &itemType, const QString &itemId);
+    void updateProgress(const ItemProgress &progress);
+    void addMistake(const Mistake &mistake);
+    void resolveMistake(const QString &packId, const QString &itemId, const QString &mistakeType);
+    QList<Mistake> getActiveMistakes(const QString &packId);
+    void addReward(const Reward &reward);
+    QList<Reward> getRewards();
+    void addStudySession(const StudySession &session);
+
+    // ---- Daily queues and content ----
+
+    // Item type "word", "phrase", anything else means sentences. Rows carry every
+    // content column plus `status`.
+    QList<RowMap> getTodayReviewItems(const QString &packId, const QString &itemType, int limit);
+    QList<RowMap> getTodayNewItems(const QString &packId, const QString &itemType, int limit);
+    QList<LearningPack> getAllLearningPacks();
+    QList<Word> getWordsByPack(const QString &packId);
+    QList<RowMap> getPackUnits(const QString &packId);
+    QList<Word> getStudiedWords(const QString &packId);
+    std::optional<Phrase> getRelatedPhraseForWord(const QString &packId, const QString &word, const QString &rawId);
+    std::optional<Sentence> getRelatedSentenceForWord(const QString &packId, const QString &word,
+                                                      const QString &rawId);
+
+    // ---- Statistics ----
+
+    StudyStatistics getStudyStatistics(const QString &packId);
+    QList<CategoryMastery> getMasteryByCategories(const QString &packId);
+    WeeklyStats getWeeklyStats(const QString &packId);
+    int getGlobalConsecutiveDays();
+
     // How many times the file was opened (once, unless an open failed).
     int openCount() const { return m_openCount; }
 
@@ -40,8 +93,12 @@ private:
     sqlite::Connection _initDB();
     void _createDB(sqlite::Connection &db, int version);
     void _upgradeDB(sqlite::Connection &db, int oldVersion, int newVersion);
+    void _loadOgden(sqlite::Connection &db);
+    void _loadTextbookPack(sqlite::Connection &db, const QString &key);
+    qint64 _count(const QString &sql, const QVariantList &params);
 
     QString m_path;
+    QString m_assetRoot = QStringLiteral(":/");
     const Clock &m_clock;
     QMutex m_openMutex;
     std::optional<sqlite::Connection> m_db;

@@ -235,6 +235,15 @@ int Connection::execute(const QString &sql, const QVariantList &params)
     return sqlite3_changes(m_db);
 }
 
+qint64 Connection::insert(const QString &table, const Columns &columns, const QString &verb)
+{
+    const QStringList names = columns.names();
+    const QString placeholders = QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(','));
+    execute(QStringLiteral("%1 INTO %2 (%3) VALUES (%4)").arg(verb, table, names.join(QLatin1Char(',')), placeholders),
+            columns.values());
+    return lastInsertRowId();
+}
+
 int Connection::userVersion()
 {
     Statement statement = prepare(QStringLiteral("PRAGMA user_version"));

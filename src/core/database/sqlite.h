@@ -70,6 +70,10 @@ public:
     // Runs one statement with parameters; returns the number of changed rows.
     int execute(const QString &sql, const QVariantList &params = {});
 
+    // Inserts one row (`verb` may add a conflict clause: "INSERT OR REPLACE").
+    // Table and column names come from our own code, never from input.
+    qint64 insert(const QString &table, const Columns &columns, const QString &verb = QStringLiteral("INSERT"));
+
     int userVersion();
     void setUserVersion(int version);
     qint64 lastInsertRowId() const;

@@ -1,0 +1,130 @@
+// The learner's figures. All read-only; none of them filters by user id.
+
+#include "core/database/database_helper.h"
+
+#include <QDate>
+#include <QSet>
+
+qint64 DatabaseHelper::_count(const QString &sql, const QVariantList &params)
+{
+    const auto rows = database().select(sql, params);
+    if (rows.isEmpty() || rows.first().isEmpty())
+        return 0;
+    return rows.first().first().toLongLong(); // null counts as 0
+}
+
+StudyStatistics DatabaseHelper::getStudyStatistics(const QString &packId)
+{
+    const auto progressCount = [&](const char *condition) {
+        return int(_count(QStringLiteral("SELECT COUNT(*) as count FROM item_progress WHERE pack_id = ? AND %1")
+                              .arg(QLatin1String(condition)),
+                          {packId}));
+    };
+    const auto contentCount = [&](const char *table) {
+        return int(_count(QStringLiteral("SELECT COUNT(*) as count FROM %1 WHERE pack_id = ?").arg(QLatin1String(table)),
+                          {packId}));
+    };
+
+    StudyStatistics stats;
+    stats.total = contentCount("words");
+    stats.studied = progressCount("item_type = 'word' AND status != 'new'");
+    stats.mastered = progressCount("item_type = 'word' AND status = 'mastered'");
+    stats.reviewing = progressCount("item_type = 'word' AND status = 'learning'");
+    stats.favorites = progressCount("item_type = 'word' AND is_favorite = 1");
+    stats.phraseTotal = contentCount("phrases");
+    stats.phraseStudied = progressCount("item_type = 'phrase' AND status != 'new'");
+    stats.sentenceTotal = contentCount("sentences");
+    stats.sentenceStudied = progressCount("item_type = 'sentence' AND status != 'new'");
+
+    const auto averages = database().select(
+        QStringLiteral("SELECT AVG(recognition_score) as recognition, AVG(listening_score) as listening, "
+                       "AVG(meaning_score) as meaning, AVG(spelling_score) as spelling FROM item_progress "
+                       "WHERE pack_id = ? AND item_type = 'word' AND status != 'new'"),
+        {packId});
+    if (!averages.isEmpty() && averages.first().value(QStringLiteral("recognition")).isValid()) {
+        const RowMap &row = averages.first();
+        stats.recognitionAvg = row.value(QStringLiteral("recognition")).toDouble();
+        stats.listeningAvg = row.value(QStringLiteral("listening")).toDouble();
+        stats.meaningAvg = row.value(QStringLiteral("meaning")).toDouble();
+        stats.spellingAvg = row.value(QStringLiteral("spelling")).toDouble();
+    }
+    return stats;
+}
+
+QList<CategoryMastery> DatabaseHelper::getMasteryByCategories(const QString &packId)
+{
+    const auto rows = database().select(
+        QStringLiteral("SELECT w.category_id, COUNT(w.id) as total, SUM(CASE WHEN p.status = 'mastered' THEN 1 "
+                       "ELSE 0 END) as mastered FROM words w LEFT JOIN item_progress p ON w.raw_id = p.item_id "
+                       "AND p.pack_id = w.pack_id AND p.item_type = 'word' WHERE w.pack_id = ? "
+                       "GROUP BY w.category_id"),
+        {packId});
+    QList<CategoryMastery> result;
+    for (const RowMap &row : rows) {
+        const QVariant category = row.value(QStringLiteral("category_id"));
+        const qint64 total = row.value(QStringLiteral("total")).toLongLong();
+        const qint64 mastered = row.value(QStringLiteral("mastered")).toLongLong();
+        result.append({category.isValid() ? category.toString() : QStringLiteral("default"),
+                       total < 1 ? 0.0 : double(mastered) / double(total)});
+    }
+    return result;
+}
+
+WeeklyStats DatabaseHelper::getWeeklyStats(const QString &packId)
+{
+    const QString since = TimeStamp::format(m_clock.now() - std::chrono::seconds(604800));
+    const QVariantList params{packId, since};
+
+    WeeklyStats week;
+    week.daysStudied = int(_count(QStringLiteral("SELECT COUNT(DISTINCT SUBSTR(started_at, 1, 10)) as count FROM "
+                                                 "study_sessions WHERE pack_id = ? AND started_at >= ?"),
+                                  params));
+    week.newWordsCount = int(_count(QStringLiteral("SELECT COUNT(*) as count FROM item_progress WHERE pack_id = ? "
+                                                   "AND item_type = 'word' AND last_studied_at >= ? AND "
+                                                   "review_count = 1"),
+                                    params));
+    week.reviewCount = int(_count(QStringLiteral("SELECT SUM(studied_words_count) as count FROM study_sessions "
+                                                 "WHERE pack_id = ? AND started_at >= ? AND session_type != 'card'"),
+                                  params));
+
+    const auto answers = database().select(QStringLiteral("SELECT SUM(correct_count) as correct, SUM(correct_count + "
+                                                          "wrong_count) as total FROM study_sessions WHERE "
+                                                          "pack_id = ? AND started_at >= ?"),
+                                           params);
+    const qint64 total = answers.isEmpty() ? 0 : answers.first().value(QStringLiteral("total")).toLongLong();
+    const qint64 correct = answers.isEmpty() ? 0 : answers.first().value(QStringLiteral("correct")).toLongLong();
+    week.accuracy = total < 1 ? 100.0 : double(correct) / double(total) * 100.0;
+
+    QStringList words;
+    for (const RowMap &row : database().select(
+             QStringLiteral("SELECT w.word, COUNT(m.id) as count FROM mistake_items m JOIN words w ON "
+                            "m.item_id = w.raw_id AND w.pack_id = m.pack_id AND m.item_type = 'word' WHERE "
+                            "m.pack_id = ? AND m.last_mistake_at >= ? GROUP BY w.id ORDER BY count DESC LIMIT 3"),
+             params))
+        words.append(row.value(QStringLiteral("word")).toString());
+    week.commonMistakes = words.isEmpty() ? QStringLiteral("无") : words.join(QStringLiteral(", "));
+    return week;
+}
+
+int DatabaseHelper::getGlobalConsecutiveDays()
+{
+    QSet<QDate> days;
+    for (const RowMap &row : database().select(QStringLiteral(
+             "SELECT DISTINCT SUBSTR(started_at, 1, 10) as date FROM study_sessions ORDER BY date DESC"))) {
+        // A start that is not a date (an empty one from an old file) has no day to count.
+        const QDate day = QDate::fromString(row.value(QStringLiteral("date")).toString(), Qt::ISODate);
+        if (day.isValid())
+            days.insert(day);
+    }
+    // Count back by calendar days in local time; a streak lives on through the
+    // day after the last study day.
+    QDate day = m_clock.nowLocal().date();
+    if (!days.contains(day))
+        day = day.addDays(-1);
+    int streak = 0;
+    while (days.contains(day)) {
+        ++streak;
+        day = day.addDays(-1);
+    }
+    return streak;
+}

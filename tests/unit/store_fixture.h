@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/database/database_helper.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+// A throw-away database with a fixed clock and an asset folder the test fills.
+class StoreFixture
+{
+public:
+    explicit StoreFixture(const QDateTime &now = QDateTime(QDate(2026, 12, 15), QTime(10, 0)))
+        : m_clock(Clock::fixed(now)), m_helper(m_dir.filePath(QStringLiteral("db/lumora.db")), m_clock)
+    {
+        m_helper.setAssetRoot(m_dir.filePath(QStringLiteral("root")));
+    }
+
+    DatabaseHelper &db() { return m_helper; }
+    const Clock &clock() const { return m_clock; }
+
+    // Writes root/assets/<relativePath>.
+    void writeAsset(const QString &relativePath, const QByteArray &content)
+    {
+        const QString path = m_dir.filePath(QStringLiteral("root/assets/") + relativePath);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(content);
+    }
+    void writeAsset(const QString &relativePath, const QJsonValue &value)
+    {
+        writeAsset(relativePath, value.isArray() ? QJsonDocument(value.toArray()).toJson()
+                                                 : QJsonDocument(value.toObject()).toJson());
+    }
+
+    static QString textbookPath(const QString &key, const QString &kind)
+    {
+        return QStringLiteral("%2/fltrp_%1_%2_structured/fltrp_%1_%2.json").arg(key, kind);
+    }
+
+    qint64 count(const QString &sql, const QVariantList &params = {})
+    {
+        const auto rows = m_helper.database().select(sql, params);
+        return rows.isEmpty() ? 0 : rows.first().first().toLongLong();
+    }
+
+private:
+    QTemporaryDir m_dir;
+    Clock m_clock;
+    DatabaseHelper m_helper;
+};
