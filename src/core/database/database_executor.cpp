@@ -1,5 +1,7 @@
 #include "core/database/database_executor.h"
 
+#include <QMetaObject>
+
 DatabaseExecutor &DatabaseExecutor::instance()
 {
     static DatabaseExecutor executor(DatabaseHelper::instance());
@@ -8,13 +10,20 @@ DatabaseExecutor &DatabaseExecutor::instance()
 
 DatabaseExecutor::DatabaseExecutor(DatabaseHelper &helper) : m_helper(helper)
 {
-    m_thread.setMaxThreadCount(1);
-    m_thread.setExpiryTimeout(-1);
     m_thread.setObjectName(QStringLiteral("lumora-db"));
+    m_worker.moveToThread(&m_thread);
+    m_thread.start();
 }
 
 DatabaseExecutor::~DatabaseExecutor()
 {
-    // Every write the app queued is finished before the process goes.
-    m_thread.waitForDone();
+    // Queued after every job already posted, so each write the app asked for
+    // is finished before the thread ends.
+    post([] { QThread::currentThread()->quit(); });
+    m_thread.wait();
+}
+
+void DatabaseExecutor::post(std::function<void()> job)
+{
+    QMetaObject::invokeMethod(&m_worker, std::move(job), Qt::QueuedConnection);
 }

@@ -49,6 +49,8 @@ sqlite::Connection DatabaseHelper::_initDB()
         } else if (version > kSchemaVersion) {
             db.setUserVersion(kSchemaVersion);
         }
+        if (version <= kSchemaVersion)
+            _createIndexes(db);
         db.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
         ++m_openCount;
         qCDebug(lcDb).noquote() << "Opened database" << absolutePath << "from schema version" << version;
@@ -64,6 +66,22 @@ void DatabaseHelper::_createDB(sqlite::Connection &db, int /*version*/)
 {
     for (const TableSchema *table : Tables::all())
         db.exec(table->createStatement());
+}
+
+void DatabaseHelper::_createIndexes(sqlite::Connection &db)
+{
+    // Measured on a 100 000-word pack: without these the day's queues and the
+    // statistics scan every progress row once per word (minutes instead of
+    // milliseconds). The progress key starts with user_id, which those joins
+    // never name; the pack indexes keep import order so "new" queues stop early.
+    db.exec(QStringLiteral(
+        "CREATE INDEX IF NOT EXISTS item_progress_by_item ON item_progress (pack_id, item_type, item_id, status);"
+        "CREATE INDEX IF NOT EXISTS item_progress_by_review ON item_progress "
+        "(pack_id, item_type, next_review_at, recognition_score);"
+        "CREATE INDEX IF NOT EXISTS words_by_pack ON words (pack_id);"
+        "CREATE INDEX IF NOT EXISTS phrases_by_pack ON phrases (pack_id);"
+        "CREATE INDEX IF NOT EXISTS sentences_by_pack ON sentences (pack_id);"
+        "CREATE INDEX IF NOT EXISTS open_mistakes ON mistake_items (pack_id, resolved_at, last_mistake_at)"));
 }
 
 bool DatabaseHelper::isDatabaseInitialized()

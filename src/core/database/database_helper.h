@@ -93,6 +93,7 @@ private:
     sqlite::Connection _initDB();
     void _createDB(sqlite::Connection &db, int version);
     void _upgradeDB(sqlite::Connection &db, int oldVersion, int newVersion);
+    void _createIndexes(sqlite::Connection &db);
     void _loadOgden(sqlite::Connection &db);
     void _loadTextbookPack(sqlite::Connection &db, const QString &key);
     qint64 _count(const QString &sql, const QVariantList &params);

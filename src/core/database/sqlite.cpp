@@ -18,8 +18,11 @@ namespace {
 
 // ---- Statement ----
 
+
 Statement::Statement(Statement &&other) noexcept
-    : m_db(std::exchange(other.m_db, nullptr)), m_stmt(std::exchange(other.m_stmt, nullptr))
+    : m_db(std::exchange(other.m_db, nullptr)),
+      m_stmt(std::exchange(other.m_stmt, nullptr)),
+      m_columnNames(std::move(other.m_columnNames))
 {
 }
 
@@ -29,6 +32,7 @@ Statement &Statement::operator=(Statement &&other) noexcept
         sqlite3_finalize(m_stmt);
         m_db = std::exchange(other.m_db, nullptr);
         m_stmt = std::exchange(other.m_stmt, nullptr);
+        m_columnNames = std::move(other.m_columnNames);
     }
     return *this;
 }
@@ -149,10 +153,14 @@ QVariant Statement::column(int index) const
 
 RowMap Statement::row() const
 {
+    if (m_columnNames.isEmpty()) {
+        const int count = columnCount();
+        for (int i = 0; i < count; ++i)
+            m_columnNames.append(columnName(i));
+    }
     RowMap map;
-    const int count = columnCount();
-    for (int i = 0; i < count; ++i)
-        map.insert(columnName(i), column(i));
+    for (int i = 0; i < m_columnNames.size(); ++i)
+        map.insert(m_columnNames.at(i), column(i));
     return map;
 }
 

@@ -19,6 +19,7 @@ public:
     Statement(sqlite3 *db, sqlite3_stmt *stmt) : m_db(db), m_stmt(stmt) {}
     Statement(Statement &&other) noexcept;
     Statement &operator=(Statement &&other) noexcept;
+
     Statement(const Statement &) = delete;
     Statement &operator=(const Statement &) = delete;
     ~Statement();
@@ -43,6 +44,7 @@ private:
 
     sqlite3 *m_db = nullptr;
     sqlite3_stmt *m_stmt = nullptr;
+    mutable QStringList m_columnNames; // filled on the first row
 };
 
 class Connection

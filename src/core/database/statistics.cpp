@@ -15,11 +15,6 @@ qint64 DatabaseHelper::_count(const QString &sql, const QVariantList &params)
 
 StudyStatistics DatabaseHelper::getStudyStatistics(const QString &packId)
 {
-    const auto progressCount = [&](const char *condition) {
-        return int(_count(QStringLiteral("SELECT COUNT(*) as count FROM item_progress WHERE pack_id = ? AND %1")
-                              .arg(QLatin1String(condition)),
-                          {packId}));
-    };
     const auto contentCount = [&](const char *table) {
         return int(_count(QStringLiteral("SELECT COUNT(*) as count FROM %1 WHERE pack_id = ?").arg(QLatin1String(table)),
                           {packId}));
@@ -27,22 +22,37 @@ StudyStatistics DatabaseHelper::getStudyStatistics(const QString &packId)
 
     StudyStatistics stats;
     stats.total = contentCount("words");
-    stats.studied = progressCount("item_type = 'word' AND status != 'new'");
-    stats.mastered = progressCount("item_type = 'word' AND status = 'mastered'");
-    stats.reviewing = progressCount("item_type = 'word' AND status = 'learning'");
-    stats.favorites = progressCount("item_type = 'word' AND is_favorite = 1");
     stats.phraseTotal = contentCount("phrases");
-    stats.phraseStudied = progressCount("item_type = 'phrase' AND status != 'new'");
     stats.sentenceTotal = contentCount("sentences");
-    stats.sentenceStudied = progressCount("item_type = 'sentence' AND status != 'new'");
 
-    const auto averages = database().select(
-        QStringLiteral("SELECT AVG(recognition_score) as recognition, AVG(listening_score) as listening, "
-                       "AVG(meaning_score) as meaning, AVG(spelling_score) as spelling FROM item_progress "
-                       "WHERE pack_id = ? AND item_type = 'word' AND status != 'new'"),
+    // Every progress figure in one pass over the pack's rows (a large pack has
+    // tens of thousands); the averages cover studied words only and are null
+    // when there is none.
+    const auto rows = database().select(
+        QStringLiteral("SELECT "
+                       "SUM(item_type = 'word' AND status != 'new') as studied, "
+                       "SUM(item_type = 'word' AND status = 'mastered') as mastered, "
+                       "SUM(item_type = 'word' AND status = 'learning') as reviewing, "
+                       "SUM(item_type = 'word' AND is_favorite = 1) as favorites, "
+                       "SUM(item_type = 'phrase' AND status != 'new') as phrase_studied, "
+                       "SUM(item_type = 'sentence' AND status != 'new') as sentence_studied, "
+                       "AVG(CASE WHEN item_type = 'word' AND status != 'new' THEN recognition_score END) as recognition, "
+                       "AVG(CASE WHEN item_type = 'word' AND status != 'new' THEN listening_score END) as listening, "
+                       "AVG(CASE WHEN item_type = 'word' AND status != 'new' THEN meaning_score END) as meaning, "
+                       "AVG(CASE WHEN item_type = 'word' AND status != 'new' THEN spelling_score END) as spelling "
+                       "FROM item_progress WHERE pack_id = ?"),
         {packId});
-    if (!averages.isEmpty() && averages.first().value(QStringLiteral("recognition")).isValid()) {
-        const RowMap &row = averages.first();
+    if (rows.isEmpty())
+        return stats;
+    const RowMap &row = rows.first();
+    const auto number = [&row](const char *key) { return row.value(QLatin1String(key)).toLongLong(); };
+    stats.studied = int(number("studied"));
+    stats.mastered = int(number("mastered"));
+    stats.reviewing = int(number("reviewing"));
+    stats.favorites = int(number("favorites"));
+    stats.phraseStudied = int(number("phrase_studied"));
+    stats.sentenceStudied = int(number("sentence_studied"));
+    if (row.value(QStringLiteral("recognition")).isValid()) {
         stats.recognitionAvg = row.value(QStringLiteral("recognition")).toDouble();
         stats.listeningAvg = row.value(QStringLiteral("listening")).toDouble();
         stats.meaningAvg = row.value(QStringLiteral("meaning")).toDouble();
