@@ -17,6 +17,13 @@ ApplicationWindow {
     visible: true
     color: theme.background
 
+    // Watching the settings creates them; the first frame is light until they load.
+    Binding {
+        target: Theme
+        property: "mode"
+        value: Providers.settings.state.themeMode
+    }
+
     Material.theme: Theme.dark ? Material.Dark : Material.Light
     Material.primary: theme.primary
     Material.accent: theme.primary

@@ -17,7 +17,7 @@ TestCase {
     }
 
     function cleanup() {
-        Theme.mode = ThemeMode.Light
+        Providers.settings.updateTheme(ThemeMode.Light)
         tryCompare(Theme, "dark", false)
     }
 
@@ -29,7 +29,7 @@ TestCase {
         compare(window.color, Theme.current.background)
 
         const lightBackground = window.color
-        Theme.mode = ThemeMode.Dark
+        Providers.settings.updateTheme(ThemeMode.Dark)
         // The window follows the fade, not a jump: right after the switch it is still light.
         compare(window.color, lightBackground)
         tryCompare(window, "color", Qt.color("#0f172a"), 1000)

@@ -1,6 +1,7 @@
 #include "core/theme/fonts.h"
 
 #include <QQmlEngine>
+#include <QStandardPaths>
 #include <QtQml/QQmlExtensionPlugin>
 #include <QtQuickTest/quicktest.h>
 
@@ -11,7 +12,12 @@ class Setup : public QObject
     Q_OBJECT
 
 public slots:
-    void applicationAvailable() { Fonts::install(); }
+    void applicationAvailable()
+    {
+        // Settings and the database go to throw-away test locations.
+        QStandardPaths::setTestModeEnabled(true);
+        Fonts::install();
+    }
     void qmlEngineAvailable(QQmlEngine *engine) { engine->addImportPath(QStringLiteral("qrc:/")); }
 };
 

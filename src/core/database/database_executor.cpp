@@ -1,10 +1,18 @@
 #include "core/database/database_executor.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 
 DatabaseExecutor &DatabaseExecutor::instance()
 {
     static DatabaseExecutor executor(DatabaseHelper::instance());
+    // Finish the queued writes while the application still delivers events;
+    // static destruction comes too late for that.
+    static const bool shutdownRegistered = [] {
+        qAddPostRoutine([] { executor.shutdown(); });
+        return true;
+    }();
+    Q_UNUSED(shutdownRegistered);
     return executor;
 }
 
@@ -17,6 +25,13 @@ DatabaseExecutor::DatabaseExecutor(DatabaseHelper &helper) : m_helper(helper)
 
 DatabaseExecutor::~DatabaseExecutor()
 {
+    shutdown();
+}
+
+void DatabaseExecutor::shutdown()
+{
+    if (!m_thread.isRunning())
+        return;
     // Queued after every job already posted, so each write the app asked for
     // is finished before the thread ends.
     post([] { QThread::currentThread()->quit(); });

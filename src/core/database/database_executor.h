@@ -54,6 +54,9 @@ public:
 
     DatabaseHelper &helper() { return m_helper; }
 
+    // Runs what is queued, then stops the thread; later jobs are not run.
+    void shutdown();
+
 private:
     void post(std::function<void()> job);
 

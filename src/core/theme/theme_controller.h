@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/theme/app_theme.h"
+#include "core/theme/theme_mode.h"
 
 #include <QObject>
 #include <QVariantAnimation>
@@ -9,13 +10,6 @@
 class QQmlEngine;
 class QJSEngine;
 
-namespace ThemeModes {
-Q_NAMESPACE
-QML_NAMED_ELEMENT(ThemeMode)
-enum class Mode { Light, Dark, System };
-Q_ENUM_NS(Mode)
-} // namespace ThemeModes
-using ThemeMode = ThemeModes::Mode;
 
 // The theme the window shows. Follows the theme mode (and the platform's
 // brightness in system mode) and blends from the old to the new theme over

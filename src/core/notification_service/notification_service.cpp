@@ -1,0 +1,61 @@
+#include "core/notification_service/notification_service.h"
+
+#include "core/log.h"
+
+const QList<NotificationService::Message> &NotificationService::messages()
+{
+    static const QList<Message> list{
+        {QStringLiteral("🌱 英语成长树在等你哦！"), QStringLiteral("{name}，今天学 5 个词就够了，来给成长树浇浇水吧！")},
+        {QStringLiteral("🔥 保持你的学习火焰！"), QStringLiteral("今天 5 分钟，英语前进一步。快来开启今日任务吧！")},
+        {QStringLiteral("⭐ 今日小任务上线啦！"), QStringLiteral("每天积累一点点，英语慢慢变强。快来看看今天的新词！")},
+        {QStringLiteral("✍\uFE0F 3个旧词温故知新"), QStringLiteral("复习几个旧词，保持手感，消灭错词冲冲冲！")},
+    };
+    return list;
+}
+
+NotificationService &NotificationService::instance()
+{
+    static NotificationService service(ReminderScheduler::createForPlatform());
+    return service;
+}
+
+NotificationService::NotificationService(std::unique_ptr<ReminderScheduler> scheduler, const Clock &clock)
+    : m_scheduler(std::move(scheduler)), m_clock(clock)
+{
+}
+
+void NotificationService::initialize()
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_initialized)
+        return;
+    const QTimeZone shanghai(QByteArrayLiteral("Asia/Shanghai"));
+    if (shanghai.isValid())
+        m_zone = shanghai;
+    else
+        qCWarning(lcApp) << "Failed to set local timezone: Asia/Shanghai is not in the time-zone database";
+    m_initialized = true;
+}
+
+void NotificationService::cancelAll()
+{
+    QMutexLocker lock(&m_mutex);
+    m_scheduler->cancelAll();
+}
+
+void NotificationService::scheduleDailyNotification(int hour, int minute, const QString &name)
+{
+    cancelAll();
+    QMutexLocker lock(&m_mutex);
+    const QDateTime now = m_clock.nowLocal().toTimeZone(m_zone);
+    QDateTime first(now.date(), QTime(hour, minute), m_zone);
+    if (first < now)
+        first = first.addSecs(24 * 60 * 60);
+    for (int day = 0; day < 7; ++day) {
+        const Message &message = messages().at(day % messages().size());
+        // One pass: a name that itself contains "{name}" is inserted as it is.
+        QString body = message.body;
+        body.replace(QStringLiteral("{name}"), name);
+        m_scheduler->schedule(kFirstId + day, message.title, body, first.addSecs(qint64(day) * 24 * 60 * 60));
+    }
+}

@@ -1,0 +1,112 @@
+#include "providers/pack_provider.h"
+
+#include "core/database/database_executor.h"
+#include "core/log.h"
+#include "core/platform/preference_store.h"
+
+namespace {
+
+const QString kFallbackPack = QStringLiteral("ogden_850");
+
+std::optional<LearningPack> findPack(const QList<LearningPack> &packs, const QString &packId)
+{
+    for (const LearningPack &pack : packs) {
+        if (pack.packId == packId)
+            return pack;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QString PackState::packIdOrFallback() const
+{
+    return currentPack ? currentPack->packId : kFallbackPack;
+}
+
+PackState PackState::copyWith(const Changes &changes) const
+{
+    PackState copy = *this;
+    if (changes.allPacks)
+        copy.allPacks = *changes.allPacks;
+    if (changes.currentPack)
+        copy.currentPack = changes.currentPack;
+    if (changes.isLoading)
+        copy.isLoading = *changes.isLoading;
+    return copy;
+}
+
+PackNotifier::PackNotifier(DatabaseExecutor &executor, PreferenceStore &preferences, QObject *parent)
+    : QObject(parent), m_executor(executor), m_preferences(preferences)
+{
+    m_init = _init();
+}
+
+void PackNotifier::publish(const PackState &state)
+{
+    m_state = state;
+    emit stateChanged();
+}
+
+QFuture<void> PackNotifier::_init()
+{
+    const QString wanted = m_preferences.getString(kActivePackKey).value_or(kFallbackPack);
+    return m_executor
+        .run([](DatabaseHelper &db) {
+            // Opening the file, and on a first start filling it, happen here, off the UI thread.
+            if (!db.isDatabaseInitialized())
+                db.loadBuiltinLearningPacks();
+            return db.getAllLearningPacks();
+        })
+        .then(this,
+              [this, wanted](const QList<LearningPack> &packs) {
+                  std::optional<LearningPack> current = findPack(packs, wanted);
+                  if (!current && !packs.isEmpty())
+                      current = packs.first();
+                  publish(PackState{.allPacks = packs, .currentPack = current, .isLoading = false});
+              })
+        .onFailed(this, [this](const std::exception &error) {
+            qCWarning(lcApp) << "Error initializing PackNotifier:" << error.what();
+            publish(PackState{.allPacks = {}, .currentPack = std::nullopt, .isLoading = false});
+        });
+}
+
+QFuture<void> PackNotifier::refreshPacks()
+{
+    return m_executor.run([](DatabaseHelper &db) { return db.getAllLearningPacks(); })
+        .then(this, [this](const QList<LearningPack> &packs) {
+            std::optional<LearningPack> current = m_state.currentPack;
+            if (current) {
+                if (const auto fresh = findPack(packs, current->packId))
+                    current = fresh;
+            }
+            publish(m_state.copyWith({.allPacks = packs, .currentPack = current}));
+        });
+}
+
+QFuture<void> PackNotifier::selectPack(const QString &packId)
+{
+    publish(m_state.copyWith({.isLoading = true}));
+    m_preferences.setString(kActivePackKey, packId);
+    const PackState before = m_state;
+    return m_executor.run([](DatabaseHelper &db) { return db.getAllLearningPacks(); })
+        .then(this,
+              [this, packId](const QList<LearningPack> &packs) {
+                  std::optional<LearningPack> current = findPack(packs, packId);
+                  if (!current)
+                      current = m_state.currentPack;
+                  publish(PackState{.allPacks = packs, .currentPack = current, .isLoading = false});
+              })
+        .onFailed(this, [this, before](const QException &error) {
+            // Not left loading forever: the picker comes back with what it showed.
+            publish(before.copyWith({.isLoading = false}));
+            error.raise();
+        });
+}
+
+void PackNotifier::choosePack(const QString &packId)
+{
+    selectPack(packId).onFailed([](const std::exception &error) {
+        qCWarning(lcApp) << "Cannot choose the pack:" << error.what();
+    });
+}

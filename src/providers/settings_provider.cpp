@@ -1,0 +1,227 @@
+#include "providers/settings_provider.h"
+
+#include "core/log.h"
+#include "core/notification_service/notification_service.h"
+#include "core/platform/preference_store.h"
+#include "core/platform/secret_store.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace Keys {
+const QString theme = QStringLiteral("setting_theme");
+const QString accent = QStringLiteral("setting_accent");
+const QString chinese = QStringLiteral("setting_chinese");
+const QString newLimit = QStringLiteral("setting_new_limit");
+const QString reviewLimit = QStringLiteral("setting_review_limit");
+const QString autoSpeak = QStringLiteral("setting_auto_speak");
+const QString notiEnabled = QStringLiteral("setting_noti_enabled");
+const QString notiHour = QStringLiteral("setting_noti_hour");
+const QString notiMinute = QStringLiteral("setting_noti_minute");
+const QString userName = QStringLiteral("setting_user_name");
+const QString aiEnabled = QStringLiteral("setting_ai_enabled");
+const QString aiProvider = QStringLiteral("setting_ai_provider");
+const QString apiKey = QStringLiteral("setting_ai_apikey");
+const QString baseUrl = QStringLiteral("setting_ai_baseurl");
+const QString model = QStringLiteral("setting_ai_model");
+const QString learningPreference = QStringLiteral("setting_learning_preference");
+} // namespace Keys
+
+namespace {
+
+ThemeMode decodeTheme(const std::optional<QString> &stored)
+{
+    if (stored == QLatin1String("dark"))
+        return ThemeMode::Dark;
+    if (stored == QLatin1String("system"))
+        return ThemeMode::System;
+    return ThemeMode::Light;
+}
+
+QString encodeTheme(ThemeMode mode)
+{
+    switch (mode) {
+    case ThemeMode::Dark:
+        return QStringLiteral("dark");
+    case ThemeMode::System:
+        return QStringLiteral("system");
+    default:
+        return QStringLiteral("light");
+    }
+}
+
+} // namespace
+
+SettingsNotifier::SettingsNotifier(PreferenceStore &preferences, SecretStore &secrets, NotificationService &reminders,
+                                   QObject *parent)
+    : QObject(parent), m_preferences(preferences), m_secrets(secrets), m_reminders(reminders)
+{
+    m_reminderThread.setMaxThreadCount(1);
+    _loadSettings();
+}
+
+SettingsNotifier::~SettingsNotifier()
+{
+    m_reminderThread.waitForDone();
+}
+
+void SettingsNotifier::publish(const AppSettings &settings)
+{
+    m_state = settings;
+    emit stateChanged();
+}
+
+void SettingsNotifier::_loadSettings()
+{
+    const AppSettings defaults;
+    const PreferenceStore &p = m_preferences;
+    AppSettings loaded;
+    loaded.themeMode = decodeTheme(p.getString(Keys::theme));
+    loaded.accent = p.getString(Keys::accent).value_or(defaults.accent);
+    loaded.chineseMode = p.getString(Keys::chinese).value_or(defaults.chineseMode);
+    loaded.dailyNewLimit = p.getInt(Keys::newLimit).value_or(defaults.dailyNewLimit);
+    loaded.dailyReviewLimit = p.getInt(Keys::reviewLimit).value_or(defaults.dailyReviewLimit);
+    loaded.autoSpeakCard = p.getBool(Keys::autoSpeak).value_or(defaults.autoSpeakCard);
+    loaded.notificationEnabled = p.getBool(Keys::notiEnabled).value_or(defaults.notificationEnabled);
+    loaded.reminderHour = p.getInt(Keys::notiHour).value_or(defaults.reminderHour);
+    loaded.reminderMinute = p.getInt(Keys::notiMinute).value_or(defaults.reminderMinute);
+    loaded.userName = p.getString(Keys::userName).value_or(defaults.userName);
+    loaded.aiEnabled = p.getBool(Keys::aiEnabled).value_or(defaults.aiEnabled);
+    loaded.aiProvider = p.getString(Keys::aiProvider).value_or(defaults.aiProvider);
+    loaded.baseUrl = p.getString(Keys::baseUrl).value_or(defaults.baseUrl);
+    loaded.model = p.getString(Keys::model).value_or(defaults.model);
+    loaded.learningPreference = p.getString(Keys::learningPreference).value_or(defaults.learningPreference);
+
+    // The plain preferences are here at once; only the key waits for the
+    // protected store, and arrives as a change of that one field, so an update
+    // made meanwhile is kept.
+    publish(loaded);
+    // A key left in the plain file by an older build is read once, moved into
+    // the protected store and removed from the file.
+    if (const auto plainKey = p.getString(Keys::apiKey)) {
+        m_preferences.remove(Keys::apiKey);
+        m_secrets.write(Keys::apiKey, *plainKey);
+        _finishLoading(*plainKey);
+        return;
+    }
+    m_secrets.read(Keys::apiKey).then(this, [this](const std::optional<QString> &key) {
+        _finishLoading(key.value_or(QString()));
+    });
+}
+
+void SettingsNotifier::_finishLoading(const QString &apiKey)
+{
+    publish(m_state.copyWith({.apiKey = apiKey}));
+    m_loaded = true;
+    emit loadedChanged();
+    _applyNotificationSchedule();
+}
+
+void SettingsNotifier::_applyNotificationSchedule()
+{
+    const AppSettings settings = m_state;
+    m_lastSchedule = QtConcurrent::run(&m_reminderThread, [reminders = &m_reminders, settings] {
+        try {
+            reminders->initialize(); // once; the first schedule waits for it
+            if (settings.notificationEnabled)
+                reminders->scheduleDailyNotification(int(settings.reminderHour), int(settings.reminderMinute),
+                                                     settings.userName);
+            else
+                reminders->cancelAll();
+        } catch (const std::exception &error) {
+            qCWarning(lcApp) << "Cannot schedule the daily reminder:" << error.what();
+        }
+    });
+}
+
+void SettingsNotifier::updateTheme(ThemeModes::Mode mode)
+{
+    publish(m_state.copyWith({.themeMode = mode}));
+    m_preferences.setString(Keys::theme, encodeTheme(mode));
+}
+
+void SettingsNotifier::updateAccent(const QString &accent)
+{
+    publish(m_state.copyWith({.accent = accent}));
+    m_preferences.setString(Keys::accent, accent);
+}
+
+void SettingsNotifier::updateChineseMode(const QString &mode)
+{
+    publish(m_state.copyWith({.chineseMode = mode}));
+    m_preferences.setString(Keys::chinese, mode);
+}
+
+void SettingsNotifier::updateLearningPreference(const QString &preference)
+{
+    publish(m_state.copyWith({.learningPreference = preference}));
+    m_preferences.setString(Keys::learningPreference, preference);
+}
+
+void SettingsNotifier::updateAutoSpeakCard(bool enabled)
+{
+    publish(m_state.copyWith({.autoSpeakCard = enabled}));
+    m_preferences.setBool(Keys::autoSpeak, enabled);
+}
+
+void SettingsNotifier::updateUserName(const QString &name)
+{
+    publish(m_state.copyWith({.userName = name}));
+    m_preferences.setString(Keys::userName, name);
+    _applyNotificationSchedule();
+}
+
+void SettingsNotifier::updateDailyLimits(qint64 newLimit, qint64 reviewLimit)
+{
+    publish(m_state.copyWith({.dailyNewLimit = newLimit, .dailyReviewLimit = reviewLimit}));
+    m_preferences.setInt(Keys::newLimit, newLimit);
+    m_preferences.setInt(Keys::reviewLimit, reviewLimit);
+}
+
+void SettingsNotifier::updateNotificationSettings(bool enabled, qint64 hour, qint64 minute)
+{
+    publish(m_state.copyWith({.notificationEnabled = enabled, .reminderHour = hour, .reminderMinute = minute}));
+    m_preferences.setBool(Keys::notiEnabled, enabled);
+    m_preferences.setInt(Keys::notiHour, hour);
+    m_preferences.setInt(Keys::notiMinute, minute);
+    _applyNotificationSchedule();
+}
+
+QFuture<void> SettingsNotifier::updateAiSettings(const AiChanges &changes)
+{
+    // A base address or model that is still the other provider's default (or
+    // empty) follows a provider switch; one set by hand stays.
+    std::optional<QString> baseUrl = changes.baseUrl;
+    std::optional<QString> model = changes.model;
+    const AppSettings &current = m_state;
+    if (changes.provider && *changes.provider != current.aiProvider) {
+        if (*changes.provider == QLatin1String("gemini")) {
+            if (current.baseUrl == AiDefaults::kDeepSeekBaseUrl || current.baseUrl.isEmpty())
+                baseUrl = AiDefaults::kGeminiBaseUrl;
+            if (current.model == AiDefaults::kDeepSeekModel || current.model.isEmpty())
+                model = AiDefaults::kGeminiModel;
+        } else if (*changes.provider == QLatin1String("openai")) {
+            if (current.baseUrl == AiDefaults::kGeminiBaseUrl || current.baseUrl.isEmpty())
+                baseUrl = AiDefaults::kDeepSeekBaseUrl;
+            if (current.model == AiDefaults::kGeminiModel || current.model.isEmpty())
+                model = AiDefaults::kDeepSeekModel;
+        }
+    }
+
+    publish(m_state.copyWith({.aiEnabled = changes.enabled,
+                              .aiProvider = changes.provider,
+                              .apiKey = changes.apiKey,
+                              .baseUrl = baseUrl,
+                              .model = model}));
+    if (changes.enabled)
+        m_preferences.setBool(Keys::aiEnabled, *changes.enabled);
+    if (changes.provider)
+        m_preferences.setString(Keys::aiProvider, *changes.provider);
+    QFuture<void> keyWritten = QtFuture::makeReadyFuture();
+    if (changes.apiKey)
+        keyWritten = m_secrets.write(Keys::apiKey, *changes.apiKey);
+    if (baseUrl)
+        m_preferences.setString(Keys::baseUrl, *baseUrl);
+    if (model)
+        m_preferences.setString(Keys::model, *model);
+    return keyWritten;
+}

@@ -1,0 +1,268 @@
+#include "providers/study_provider.h"
+
+#include "core/database/database_executor.h"
+#include "core/log.h"
+#include "core/platform/preference_store.h"
+#include "providers/pack_provider.h"
+#include "providers/settings_provider.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString kUnrecognized = QStringLiteral("Unrecognized");
+
+struct RewardRule
+{
+    const char *name;
+    int value;
+};
+
+// Mastered-word badges, in the order they are checked.
+constexpr RewardRule kMasteryBadges[] = {{"小小词汇家", 50}, {"英语探索者", 100}, {"基础词汇达人", 300}};
+const QString kStar = QStringLiteral("每日打卡星");
+const QString kStreakBadge = QStringLiteral("专注徽章");
+
+bool hasReward(const QList<Reward> &rewards, const QString &name)
+{
+    return std::any_of(rewards.begin(), rewards.end(), [&](const Reward &r) { return r.rewardName == name; });
+}
+
+void grantMasteryBadges(DatabaseHelper &db, int masteredCount)
+{
+    const QList<Reward> existing = db.getRewards();
+    const QString now = db.clock().nowStamp();
+    for (const RewardRule &rule : kMasteryBadges) {
+        const QString name = QString::fromUtf8(rule.name);
+        if (masteredCount >= rule.value && !hasReward(existing, name))
+            db.addReward({.rewardType = QStringLiteral("badge"), .rewardName = name, .rewardValue = rule.value,
+                          .unlockedAt = now});
+    }
+}
+
+QString statusForCardScore(int score)
+{
+    if (score >= 4)
+        return QStringLiteral("mastered");
+    if (score >= 2)
+        return QStringLiteral("familiar");
+    return QStringLiteral("learning");
+}
+
+Mistake quizOrCardMistake(const QString &packId, const QString &itemType, const QString &itemId,
+                          const QString &mistakeType, const QString &correctAnswer, const QString &now)
+{
+    return Mistake{.packId = packId, .itemType = itemType, .itemId = itemId, .mistakeType = mistakeType,
+                   .question = QString(), .userAnswer = kUnrecognized, .correctAnswer = correctAnswer,
+                   .mistakeCount = 1, .lastMistakeAt = now, .resolvedAt = QString()};
+}
+
+template<typename Record>
+QList<Record> parseRows(const QList<RowMap> &rows)
+{
+    QList<Record> records;
+    records.reserve(rows.size());
+    for (const RowMap &row : rows)
+        records.append(Record::fromMap(row));
+    return records;
+}
+
+} // namespace
+
+StudyNotifier::StudyNotifier(const QString &packId, DatabaseExecutor &executor, PreferenceStore &preferences,
+                             SettingsNotifier *settings, PackNotifier *packs, QObject *parent)
+    : QObject(parent), m_executor(executor), m_preferences(preferences), m_settings(settings), m_packs(packs)
+{
+    m_state.packId = packId;
+    initApp();
+}
+
+const Clock &StudyNotifier::clock() const
+{
+    return m_executor.helper().clock();
+}
+
+void StudyNotifier::publish(const StudyState &state)
+{
+    if (m_retired)
+        return;
+    m_state = state;
+    emit stateChanged();
+}
+
+void StudyNotifier::initApp()
+{
+    StudyState loading = m_state;
+    loading.isLoading = true;
+    publish(loading);
+    m_initialLoad = refreshAllData().onFailed(this, [this](const std::exception &error) {
+        qCWarning(lcApp) << "Cannot load the day for" << packId() << ":" << error.what();
+    });
+}
+
+int StudyNotifier::reviewIntervalSeconds(int recognitionScore)
+{
+    static constexpr int kIntervals[] = {300, 1800, 43200, 86400, 172800, 345600, 604800, 1296000};
+    return kIntervals[qBound(0, recognitionScore, 7)];
+}
+
+QFuture<void> StudyNotifier::refreshAllData()
+{
+    const QString packId = m_state.packId;
+    const QString today = TimeStamp::datePart(clock().nowStamp());
+    const bool completedToday =
+        m_preferences.getString(kDayMarkPrefix + packId).value_or(QString()) == today;
+    // Before the settings exist the day takes 5 new and 3 due items.
+    const int newLimit = m_settings ? int(m_settings->state().dailyNewLimit) : 5;
+    const int reviewLimit = m_settings ? int(m_settings->state().dailyReviewLimit) : 3;
+
+    return m_executor
+        .run([packId, newLimit, reviewLimit, completedToday](DatabaseHelper &db) {
+            StudyState loaded;
+            loaded.packId = packId;
+            loaded.isInitialized = true;
+            loaded.isLoading = false;
+            loaded.stats = db.getStudyStatistics(packId);
+            loaded.categoryMastery = db.getMasteryByCategories(packId);
+            loaded.activeMistakes = db.getActiveMistakes(packId);
+            loaded.rewards = db.getRewards();
+            loaded.consecutiveDays = db.getGlobalConsecutiveDays();
+            loaded.isTodayCompleted = completedToday;
+            loaded.todayNewWords = parseRows<Word>(db.getTodayNewItems(packId, QStringLiteral("word"), newLimit));
+            loaded.todayReviewWords =
+                parseRows<Word>(db.getTodayReviewItems(packId, QStringLiteral("word"), reviewLimit));
+            loaded.todayNewPhrases =
+                parseRows<Phrase>(db.getTodayNewItems(packId, QStringLiteral("phrase"), newLimit));
+            loaded.todayReviewPhrases =
+                parseRows<Phrase>(db.getTodayReviewItems(packId, QStringLiteral("phrase"), reviewLimit));
+            loaded.todayNewSentences =
+                parseRows<Sentence>(db.getTodayNewItems(packId, QStringLiteral("sentence"), newLimit));
+            loaded.todayReviewSentences =
+                parseRows<Sentence>(db.getTodayReviewItems(packId, QStringLiteral("sentence"), reviewLimit));
+            return loaded;
+        })
+        .then(this, [this](const StudyState &loaded) { publish(loaded); });
+}
+
+QFuture<void> StudyNotifier::submitFeedback(const QString &feedback, const QString &itemId, const QString &itemType,
+                                            const QString &correctAnswer)
+{
+    const QString packId = m_state.packId;
+    return m_executor.run([=](DatabaseHelper &db) {
+        const ItemProgress progress = db.getOrCreateProgress(packId, itemType, itemId);
+        const QString now = db.clock().nowStamp();
+        int score = progress.recognitionScore;
+        int correct = progress.correctCount;
+        int wrong = progress.wrongCount;
+        QString status;
+        if (feedback == QLatin1String("know")) {
+            score = qBound(0, score + 1, 7);
+            ++correct;
+            status = statusForCardScore(score);
+        } else if (feedback == QLatin1String("blurry")) {
+            score = qBound(0, score - 1, 7);
+            status = QStringLiteral("learning");
+        } else {
+            score = qBound(0, score - 2, 7);
+            status = QStringLiteral("learning");
+            ++wrong;
+            db.addMistake(quizOrCardMistake(packId, itemType, itemId, QStringLiteral("card"), correctAnswer, now));
+        }
+        const QString nextReview =
+            TimeStamp::format(db.clock().now() + std::chrono::seconds(reviewIntervalSeconds(score)));
+        db.updateProgress(progress.copyWith({.status = status,
+                                             .recognitionScore = score,
+                                             .reviewCount = progress.reviewCount + 1,
+                                             .correctCount = correct,
+                                             .wrongCount = wrong,
+                                             .lastStudiedAt = now,
+                                             .nextReviewAt = nextReview}));
+    });
+}
+
+QFuture<void> StudyNotifier::updateDimensionScore(const QString &dimension, bool isCorrect, const QString &itemId,
+                                                  const QString &correctAnswer)
+{
+    const QString packId = m_state.packId;
+    return m_executor.run([=](DatabaseHelper &db) {
+        const QString word = QStringLiteral("word");
+        const ItemProgress progress = db.getOrCreateProgress(packId, word, itemId);
+        const int change = isCorrect ? 1 : -1;
+        int scores[4] = {progress.recognitionScore, progress.listeningScore, progress.meaningScore,
+                         progress.spellingScore};
+        const QStringList dimensions{QStringLiteral("recognition"), QStringLiteral("listening"),
+                                     QStringLiteral("meaning"), QStringLiteral("spelling")};
+        if (const qsizetype index = dimensions.indexOf(dimension); index >= 0)
+            scores[index] = qBound(0, scores[index] + change, 5);
+        const double mean = (scores[0] + scores[1] + scores[2] + scores[3]) / 4.0;
+        const QString now = db.clock().nowStamp();
+        db.updateProgress(progress.copyWith({.status = mean >= 3.0 ? QStringLiteral("mastered") : QStringLiteral("learning"),
+                                             .recognitionScore = scores[0],
+                                             .meaningScore = scores[2],
+                                             .listeningScore = scores[1],
+                                             .spellingScore = scores[3],
+                                             .reviewCount = progress.reviewCount + 1,
+                                             .correctCount = progress.correctCount + (isCorrect ? 1 : 0),
+                                             .wrongCount = progress.wrongCount + (isCorrect ? 0 : 1),
+                                             .lastStudiedAt = now}));
+        if (!isCorrect)
+            db.addMistake(quizOrCardMistake(packId, word, itemId, dimension, correctAnswer, now));
+    });
+}
+
+QFuture<void> StudyNotifier::completeTodaySession(int correctCount, int wrongCount, int durationSeconds)
+{
+    const QString packId = m_state.packId;
+    const auto now = clock().now();
+    m_preferences.setString(kDayMarkPrefix + packId, TimeStamp::datePart(TimeStamp::format(now)));
+    return m_executor
+        .run([=](DatabaseHelper &db) {
+            const QString end = TimeStamp::format(now);
+            db.addStudySession({.packId = packId,
+                                .startedAt = TimeStamp::format(now - std::chrono::seconds(durationSeconds)),
+                                .endedAt = end,
+                                .durationSeconds = durationSeconds,
+                                .studiedWordsCount = correctCount + wrongCount,
+                                .correctCount = correctCount,
+                                .wrongCount = wrongCount});
+            db.addReward({.rewardType = QStringLiteral("star"), .rewardName = kStar, .rewardValue = 1, .unlockedAt = end});
+            if (db.getGlobalConsecutiveDays() == 3 && !hasReward(db.getRewards(), kStreakBadge))
+                db.addReward({.rewardType = QStringLiteral("badge"), .rewardName = kStreakBadge, .rewardValue = 3,
+                              .unlockedAt = end});
+            grantMasteryBadges(db, db.getStudyStatistics(packId).mastered);
+        })
+        .then(this,
+              [this] {
+                  // New pack counts; this replaces the engine, so the reload below
+                  // only matters while no holder watches it (tests).
+                  return m_packs ? m_packs->refreshPacks() : QtFuture::makeReadyFuture();
+              })
+        .unwrap()
+        .then(this, [this] { return refreshAllData(); })
+        .unwrap();
+}
+
+QFuture<void> StudyNotifier::checkRewards(int masteredCount)
+{
+    return m_executor.run([masteredCount](DatabaseHelper &db) { grantMasteryBadges(db, masteredCount); });
+}
+
+QFuture<void> StudyNotifier::toggleFavorite(const QString &itemId, const QString &itemType)
+{
+    const QString packId = m_state.packId;
+    return m_executor
+        .run([=](DatabaseHelper &db) {
+            const ItemProgress progress = db.getOrCreateProgress(packId, itemType, itemId);
+            db.updateProgress(progress.copyWith({.isFavorite = progress.isFavorite == 1 ? 0 : 1}));
+        })
+        .then(this, [this] { return refreshAllData(); })
+        .unwrap();
+}
+
+QFuture<void> StudyNotifier::resolveMistake(const QString &itemId, const QString &mistakeType)
+{
+    const QString packId = m_state.packId;
+    return m_executor.run([=](DatabaseHelper &db) { db.resolveMistake(packId, itemId, mistakeType); })
+        .then(this, [this] { return refreshAllData(); })
+        .unwrap();
+}

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "core/database/statistics.h"
+#include "data/models/mistake.h"
+#include "data/models/phrase.h"
+#include "data/models/reward.h"
+#include "data/models/sentence.h"
+#include "data/models/word.h"
+
+#include <QFuture>
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+class DatabaseExecutor;
+class PreferenceStore;
+class SettingsNotifier;
+class PackNotifier;
+class Clock;
+
+// One pack's day: queues, figures, streak, rewards and open mistakes.
+struct StudyState
+{
+    Q_GADGET
+    QML_VALUE_TYPE(studyState)
+    Q_PROPERTY(bool isInitialized MEMBER isInitialized)
+    Q_PROPERTY(bool isLoading MEMBER isLoading)
+    Q_PROPERTY(QString packId MEMBER packId)
+    Q_PROPERTY(StudyStatistics stats MEMBER stats)
+    Q_PROPERTY(int consecutiveDays MEMBER consecutiveDays)
+    Q_PROPERTY(bool isTodayCompleted MEMBER isTodayCompleted)
+    Q_PROPERTY(int newWordCount READ newWordCount)
+    Q_PROPERTY(int reviewWordCount READ reviewWordCount)
+    Q_PROPERTY(int newPhraseCount READ newPhraseCount)
+    Q_PROPERTY(int reviewPhraseCount READ reviewPhraseCount)
+    Q_PROPERTY(int newSentenceCount READ newSentenceCount)
+    Q_PROPERTY(int reviewSentenceCount READ reviewSentenceCount)
+    Q_PROPERTY(int activeMistakeCount READ activeMistakeCount)
+
+public:
+    bool isInitialized = false;
+    bool isLoading = false;
+    QString packId;
+    QList<Word> todayNewWords;
+    QList<Word> todayReviewWords;
+    QList<Phrase> todayNewPhrases;
+    QList<Phrase> todayReviewPhrases;
+    QList<Sentence> todayNewSentences;
+    QList<Sentence> todayReviewSentences;
+    StudyStatistics stats;
+    QList<CategoryMastery> categoryMastery;
+    int consecutiveDays = 0;
+    QList<Reward> rewards;
+    QList<Mistake> activeMistakes;
+    bool isTodayCompleted = false;
+
+    int newWordCount() const { return int(todayNewWords.size()); }
+    int reviewWordCount() const { return int(todayReviewWords.size()); }
+    int newPhraseCount() const { return int(todayNewPhrases.size()); }
+    int reviewPhraseCount() const { return int(todayReviewPhrases.size()); }
+    int newSentenceCount() const { return int(todayNewSentences.size()); }
+    int reviewSentenceCount() const { return int(todayReviewSentences.size()); }
+    int activeMistakeCount() const { return int(activeMistakes.size()); }
+};
+
+// The study engine for one pack: turns card feedback and quiz answers into
+// scores, statuses and review times, records mistakes, completes the day and
+// grants rewards. Replaced by a fresh engine whenever the pack state changes;
+// a retired engine finishes its writes but publishes nothing.
+class StudyNotifier : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Reached through Providers.study")
+    Q_PROPERTY(StudyState state READ state NOTIFY stateChanged)
+
+public:
+    static inline const QString kDayMarkPrefix = QStringLiteral("today_completed_date_");
+
+    // settings and packs may be null (tests, or before they exist): limits then
+    // fall back to 5 and 3 and the pack list is not reloaded.
+    StudyNotifier(const QString &packId, DatabaseExecutor &executor, PreferenceStore &preferences,
+                  SettingsNotifier *settings, PackNotifier *packs, QObject *parent = nullptr);
+
+    const StudyState &state() const { return m_state; }
+    const QString &packId() const { return m_state.packId; }
+
+    void retire() { m_retired = true; }
+    bool isRetired() const { return m_retired; }
+
+    QFuture<void> initialLoad() const { return m_initialLoad; }
+    QFuture<void> refreshAllData();
+    QFuture<void> submitFeedback(const QString &feedback, const QString &itemId, const QString &itemType,
+                                 const QString &correctAnswer);
+    QFuture<void> updateDimensionScore(const QString &dimension, bool isCorrect, const QString &itemId,
+                                       const QString &correctAnswer);
+    QFuture<void> completeTodaySession(int correctCount, int wrongCount, int durationSeconds);
+    QFuture<void> checkRewards(int masteredCount);
+    QFuture<void> toggleFavorite(const QString &itemId, const QString &itemType);
+    QFuture<void> resolveMistake(const QString &itemId, const QString &mistakeType);
+
+    // The review interval for a recognition score after card feedback.
+    static int reviewIntervalSeconds(int recognitionScore);
+
+signals:
+    void stateChanged();
+
+private:
+    void initApp();
+    void publish(const StudyState &state);
+    const Clock &clock() const;
+
+    DatabaseExecutor &m_executor;
+    PreferenceStore &m_preferences;
+    SettingsNotifier *m_settings;
+    PackNotifier *m_packs;
+    StudyState m_state;
+    bool m_retired = false;
+    QFuture<void> m_initialLoad;
+};

@@ -1,0 +1,137 @@
+#include "core/database/database_executor.h"
+#include "core/notification_service/notification_service.h"
+#include "fakes/fake_platform.h"
+#include "providers/providers.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Fixture
+{
+    QTemporaryDir dir;
+    DatabaseHelper db{dir.filePath("lumora.db")};
+    DatabaseExecutor executor{db};
+    MemoryPreferenceStore preferences;
+
+    std::unique_ptr<PackNotifier> start()
+    {
+        auto packs = std::make_unique<PackNotifier>(executor, preferences);
+        awaitFuture(packs->initialized());
+        return packs;
+    }
+};
+
+QString current(const PackNotifier &packs)
+{
+    return packs.state().currentPack ? packs.state().currentPack->packId : QStringLiteral("<none>");
+}
+
+} // namespace
+
+class TestPackState : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void firstStartImportsAndChoosesOgden()
+    {
+        Fixture f;
+        auto packs = f.start();
+        QCOMPARE(packs->state().allPacks.size(), 7);
+        QCOMPARE(current(*packs), "ogden_850");
+        QCOMPARE(packs->state().currentPack->wordCount, 850);
+        QVERIFY(!packs->state().isLoading);
+    }
+
+    void storedChoice_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a known pack") << "fltrp_grade8a" << "fltrp_grade8a";
+        QTest::newRow("a pack that no longer exists") << "fltrp_grade12" << "ogden_850";
+    }
+    void storedChoice()
+    {
+        QFETCH(QString, stored);
+        Fixture f;
+        f.preferences.values.insert("active_learning_pack_id", stored);
+        QTEST(current(*f.start()), "expected");
+    }
+
+    void selectPack()
+    {
+        Fixture f;
+        auto packs = f.start();
+        QList<bool> loadingFlags;
+        connect(packs.get(), &PackNotifier::stateChanged, this, [&] { loadingFlags.append(packs->state().isLoading); });
+        QVERIFY(awaitFuture(packs->selectPack("fltrp_grade7b")));
+        QCOMPARE(current(*packs), "fltrp_grade7b");
+        QCOMPARE(loadingFlags, (QList<bool>{true, false}));
+
+        // An unknown id is remembered but the current pack stays.
+        QVERIFY(awaitFuture(packs->selectPack("nope")));
+        QCOMPARE(current(*packs), "fltrp_grade7b");
+        QCOMPARE(f.preferences.values.value("active_learning_pack_id").toString(), "nope");
+    }
+
+    void refreshTakesFreshCounts()
+    {
+        Fixture f;
+        auto packs = f.start();
+        f.db.database().execute("UPDATE learning_packs SET word_count = 851 WHERE pack_id = 'ogden_850'");
+        QVERIFY(awaitFuture(packs->refreshPacks()));
+        QCOMPARE(packs->state().currentPack->wordCount, 851);
+    }
+
+    void damagedDatabaseGivesAnEmptyPicker()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("lumora.db");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("not a database").repeated(100));
+        file.close();
+        DatabaseHelper db(path);
+        DatabaseExecutor executor(db);
+        MemoryPreferenceStore preferences;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Cannot open database"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Error initializing PackNotifier"));
+        PackNotifier packs(executor, preferences);
+        QVERIFY(QTest::qWaitFor([&] { return packs.initialized().isFinished(); }));
+        QVERIFY(packs.state().allPacks.isEmpty());
+        QVERIFY(!packs.state().currentPack);
+        QVERIFY(!packs.state().isLoading);
+    }
+
+    void containerReplacesTheEngineOnEveryPackState()
+    {
+        Fixture f;
+        MemorySecretStore secrets;
+        NotificationService reminders(std::make_unique<RecordingScheduler>());
+        Providers providers({.executor = &f.executor, .preferences = &f.preferences, .secrets = &secrets,
+                             .reminders = &reminders});
+        QCOMPARE(providers.settings(), providers.settings());
+        QPointer<StudyNotifier> first = providers.study();
+        QCOMPARE(first->packId(), "ogden_850"); // before the pack state loads
+        QVERIFY(awaitFuture(providers.pack()->initialized()));
+        QVERIFY(awaitFuture(providers.pack()->selectPack("fltrp_grade9a")));
+        StudyNotifier *engine = providers.study();
+        QCOMPARE(engine->packId(), "fltrp_grade9a");
+        QVERIFY(first.isNull() || first->isRetired());
+        QVERIFY(awaitFuture(engine->initialLoad()));
+        QVERIFY(engine->state().isInitialized);
+
+        providers.setActiveTab(1);
+        providers.setReviewTab(1);
+        QCOMPARE(providers.activeTab(), 1);
+        QCOMPARE(providers.reviewTab(), 1);
+        providers.settings()->lastScheduleRun().waitForFinished();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPackState)
+#include "tst_pack_state.moc"

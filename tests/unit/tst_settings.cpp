@@ -1,0 +1,215 @@
+#include "core/notification_service/notification_service.h"
+#include "fakes/fake_platform.h"
+#include "providers/settings_provider.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+Q_DECLARE_METATYPE(ThemeMode)
+
+namespace {
+
+struct Harness
+{
+    MemoryPreferenceStore preferences;
+    MemorySecretStore secrets;
+    RecordingScheduler *scheduler = new RecordingScheduler;
+    Clock clock = Clock::fixed(QDateTime(QDate(2026, 12, 15), QTime(9, 0)));
+    NotificationService reminders{std::unique_ptr<ReminderScheduler>(scheduler), clock};
+
+    std::unique_ptr<SettingsNotifier> load()
+    {
+        auto notifier = std::make_unique<SettingsNotifier>(preferences, secrets, reminders);
+        if (!QTest::qWaitFor([&] { return notifier->isLoaded(); }))
+            return nullptr;
+        notifier->lastScheduleRun().waitForFinished();
+        return notifier;
+    }
+};
+
+} // namespace
+
+class TestSettings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void firstStartPublishesDefaultsAndSchedules()
+    {
+        Harness h;
+        auto settings = h.load();
+        QVERIFY(settings);
+        const AppSettings &s = settings->state();
+        QCOMPARE(s.themeMode, ThemeMode::Light);
+        QCOMPARE(s.accent, "uk");
+        QCOMPARE(s.chineseMode, "hans");
+        QCOMPARE(s.dailyNewLimit, 5);
+        QCOMPARE(s.dailyReviewLimit, 3);
+        QVERIFY(s.notificationEnabled && s.autoSpeakCard && !s.aiEnabled);
+        QCOMPARE(s.userName, "澜朵");
+        QCOMPARE(s.aiProvider, "openai");
+        QCOMPARE(s.baseUrl, "https://api.deepseek.com/v1");
+        QCOMPARE(s.model, "deepseek-chat");
+        QCOMPARE(s.learningPreference, "visual");
+        QCOMPARE(h.scheduler->pending.size(), 7);
+        QVERIFY(h.scheduler->pending.first().body.startsWith("澜朵，"));
+    }
+
+    void storedValuesAndDamage_data()
+    {
+        QTest::addColumn<QVariant>("theme");
+        QTest::addColumn<ThemeMode>("mode");
+        QTest::addColumn<QVariant>("newLimit");
+        QTest::addColumn<qint64>("expectedNewLimit");
+        QTest::newRow("dark") << QVariant("dark") << ThemeMode::Dark << QVariant(12) << qint64(12);
+        QTest::newRow("system") << QVariant("system") << ThemeMode::System << QVariant(0) << qint64(0);
+        QTest::newRow("unknown theme") << QVariant("purple") << ThemeMode::Light << QVariant("many") << qint64(5);
+        QTest::newRow("absent") << QVariant() << ThemeMode::Light << QVariant() << qint64(5);
+    }
+    void storedValuesAndDamage()
+    {
+        QFETCH(QVariant, theme);
+        QFETCH(QVariant, newLimit);
+        Harness h;
+        if (theme.isValid())
+            h.preferences.values.insert("setting_theme", theme);
+        if (newLimit.isValid())
+            h.preferences.values.insert("setting_new_limit", newLimit);
+        auto settings = h.load();
+        QTEST(settings->state().themeMode, "mode");
+        QTEST(settings->state().dailyNewLimit, "expectedNewLimit");
+    }
+
+    void realPreferenceFileSurvivesARestart()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("preferences.ini");
+        MemorySecretStore secrets;
+        NotificationService reminders(std::make_unique<RecordingScheduler>());
+        {
+            SettingsPreferenceStore preferences(file);
+            SettingsNotifier settings(preferences, secrets, reminders);
+            QVERIFY(QTest::qWaitFor([&] { return settings.isLoaded(); }));
+            settings.updateTheme(ThemeMode::Dark);
+            settings.updateDailyLimits(8, 2);
+            settings.updateNotificationSettings(false, 7, 45);
+            settings.updateChineseMode("hant");
+            settings.lastScheduleRun().waitForFinished();
+        }
+        SettingsPreferenceStore preferences(file);
+        SettingsNotifier again(preferences, secrets, reminders);
+        QVERIFY(QTest::qWaitFor([&] { return again.isLoaded(); }));
+        QCOMPARE(again.state().themeMode, ThemeMode::Dark);
+        QCOMPARE(again.state().dailyNewLimit, 8);
+        QCOMPARE(again.state().dailyReviewLimit, 2);
+        QCOMPARE(again.state().notificationEnabled, false);
+        QCOMPARE(again.state().reminderMinute, 45);
+        QCOMPARE(again.state().chineseMode, "hant");
+        again.lastScheduleRun().waitForFinished();
+    }
+
+    void updatesPublishBeforePersisting()
+    {
+        Harness h;
+        auto settings = h.load();
+        QSignalSpy changes(settings.get(), &SettingsNotifier::stateChanged);
+        settings->updateDailyLimits(10, 4);
+        QCOMPARE(changes.size(), 1);
+        QCOMPARE(settings->state().dailyNewLimit, 10);
+        QCOMPARE(h.preferences.values.value("setting_review_limit").toLongLong(), 4);
+        settings->updateTheme(ThemeMode::Dark);
+        QCOMPARE(h.preferences.values.value("setting_theme").toString(), "dark");
+        QCOMPARE(settings->state().dailyNewLimit, 10); // an update never loses an earlier one
+    }
+
+    void reminderFollowsNameAndSwitch()
+    {
+        Harness h;
+        auto settings = h.load();
+        settings->updateUserName("小红");
+        settings->lastScheduleRun().waitForFinished();
+        QCOMPARE(h.scheduler->pending.size(), 7);
+        QVERIFY(h.scheduler->pending.first().body.startsWith("小红，"));
+
+        settings->updateNotificationSettings(false, 18, 0);
+        settings->lastScheduleRun().waitForFinished();
+        QCOMPARE(h.scheduler->pending.size(), 0);
+        settings->updateUserName("小刚"); // reminders off: cancelled again, none scheduled
+        settings->lastScheduleRun().waitForFinished();
+        QCOMPARE(h.scheduler->pending.size(), 0);
+
+        settings->updateNotificationSettings(true, 20, 15);
+        settings->lastScheduleRun().waitForFinished();
+        QCOMPARE(h.scheduler->pending.first().instant.toTimeZone(QTimeZone("Asia/Shanghai")).time(), QTime(20, 15));
+    }
+
+    void providerSwitch_data()
+    {
+        QTest::addColumn<QString>("fromProvider");
+        QTest::addColumn<QString>("fromBase");
+        QTest::addColumn<QString>("fromModel");
+        QTest::addColumn<QString>("toProvider");
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<bool>("baseWritten");
+        const QString deepseek = AiDefaults::kDeepSeekBaseUrl;
+        const QString gemini = AiDefaults::kGeminiBaseUrl;
+        QTest::newRow("defaults follow to gemini") << "openai" << deepseek << "deepseek-chat" << "gemini" << gemini
+                                                   << "gemini-1.5-flash" << true;
+        QTest::newRow("defaults follow back") << "gemini" << gemini << "gemini-1.5-flash" << "openai" << deepseek
+                                              << "deepseek-chat" << true;
+        QTest::newRow("hand-set address stays") << "openai" << "https://my.proxy/v1" << "deepseek-chat" << "gemini"
+                                                << "https://my.proxy/v1" << "gemini-1.5-flash" << false;
+        QTest::newRow("empty model filled") << "gemini" << "" << "" << "openai" << deepseek << "deepseek-chat" << true;
+        QTest::newRow("same provider changes nothing") << "openai" << deepseek << "my-model" << "openai" << deepseek
+                                                       << "my-model" << false;
+        QTest::newRow("trailing slash is hand-set") << "openai" << deepseek + "/" << "deepseek-chat" << "gemini"
+                                                    << deepseek + "/" << "gemini-1.5-flash" << false;
+        QTest::newRow("unknown provider") << "openai" << deepseek << "deepseek-chat" << "claude" << deepseek
+                                          << "deepseek-chat" << false;
+    }
+    void providerSwitch()
+    {
+        QFETCH(QString, fromProvider);
+        QFETCH(QString, fromBase);
+        QFETCH(QString, fromModel);
+        QFETCH(QString, toProvider);
+        QFETCH(bool, baseWritten);
+        Harness h;
+        h.preferences.values.insert("setting_ai_provider", fromProvider);
+        h.preferences.values.insert("setting_ai_baseurl", fromBase);
+        h.preferences.values.insert("setting_ai_model", fromModel);
+        auto settings = h.load();
+        h.preferences.values.remove("setting_ai_baseurl");
+
+        settings->updateAiSettings({.provider = toProvider});
+        QCOMPARE(settings->state().aiProvider, toProvider);
+        QTEST(settings->state().baseUrl, "base");
+        QTEST(settings->state().model, "model");
+        QCOMPARE(h.preferences.values.value("setting_ai_provider").toString(), toProvider);
+        QCOMPARE(h.preferences.values.contains("setting_ai_baseurl"), baseWritten);
+    }
+
+    void apiKeyLivesInTheProtectedStore()
+    {
+        Harness h;
+        h.preferences.values.insert("setting_ai_apikey", "sk-left-in-plain-file");
+        auto settings = h.load();
+        QCOMPARE(settings->state().apiKey, "sk-left-in-plain-file");
+        QVERIFY(!h.preferences.values.contains("setting_ai_apikey"));
+        QCOMPARE(h.secrets.values.value("setting_ai_apikey"), "sk-left-in-plain-file");
+
+        QVERIFY(awaitFuture(settings->updateAiSettings({.enabled = true, .apiKey = "sk-new"})));
+        QCOMPARE(h.secrets.values.value("setting_ai_apikey"), "sk-new");
+        QVERIFY(!h.preferences.values.contains("setting_ai_apikey"));
+        QCOMPARE(h.preferences.values.value("setting_ai_enabled").toBool(), true);
+
+        Harness next;
+        next.secrets.values = h.secrets.values;
+        QCOMPARE(next.load()->state().apiKey, "sk-new");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettings)
+#include "tst_settings.moc"

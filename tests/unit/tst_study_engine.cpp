@@ -1,0 +1,304 @@
+#include "core/database/database_executor.h"
+#include "core/notification_service/notification_service.h"
+#include "fakes/fake_platform.h"
+#include "providers/providers.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace std::chrono;
+
+namespace {
+
+const QString kOgden = QStringLiteral("ogden_850");
+
+// A real database with the shipped packs, a clock the test moves, fake platform.
+struct Day
+{
+    QTemporaryDir dir;
+    TimeStamp::TimePoint now = TimeStamp::TimePoint(milliseconds(
+        QDateTime(QDate(2026, 12, 15), QTime(10, 0)).toMSecsSinceEpoch()));
+    Clock clock{[this] { return now; }};
+    DatabaseHelper db{dir.filePath("lumora.db"), clock};
+    DatabaseExecutor executor{db};
+    MemoryPreferenceStore preferences;
+
+    Day() { db.loadBuiltinLearningPacks(); }
+
+    std::unique_ptr<StudyNotifier> engine()
+    {
+        auto study = std::make_unique<StudyNotifier>(kOgden, executor, preferences, nullptr, nullptr);
+        awaitFuture(study->initialLoad());
+        return study;
+    }
+    ItemProgress progress(const QString &word) { return db.getOrCreateProgress(kOgden, "word", word); }
+    void setProgress(const QString &word, const ItemProgress::Changes &changes)
+    {
+        db.updateProgress(progress(word).copyWith(changes));
+    }
+    QString in(seconds offset) const { return TimeStamp::format(now + offset); }
+    void addSessionDaysAgo(int days)
+    {
+        db.addStudySession({.packId = kOgden, .startedAt = TimeStamp::format(now - hours(24 * days)),
+                            .endedAt = TimeStamp::format(now - hours(24 * days)), .durationSeconds = 60});
+    }
+    int rewardsNamed(const QString &name)
+    {
+        const auto rewards = db.getRewards();
+        return int(std::count_if(rewards.begin(), rewards.end(), [&](const Reward &r) { return r.rewardName == name; }));
+    }
+};
+
+} // namespace
+
+class TestStudyEngine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cardFeedbackMovesScoreStatusAndInterval_data()
+    {
+        QTest::addColumn<int>("score");
+        QTest::addColumn<QString>("feedback");
+        QTest::addColumn<int>("newScore");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<int>("interval");
+        QTest::addColumn<int>("correct");
+        QTest::addColumn<int>("wrong");
+        QTest::newRow("know 0") << 0 << "know" << 1 << "learning" << 1800 << 1 << 0;
+        QTest::newRow("know 1") << 1 << "know" << 2 << "familiar" << 43200 << 1 << 0;
+        QTest::newRow("know 2") << 2 << "know" << 3 << "familiar" << 86400 << 1 << 0;
+        QTest::newRow("know 3") << 3 << "know" << 4 << "mastered" << 172800 << 1 << 0;
+        QTest::newRow("know 7 stays 7") << 7 << "know" << 7 << "mastered" << 1296000 << 1 << 0;
+        QTest::newRow("blurry 4") << 4 << "blurry" << 3 << "learning" << 86400 << 0 << 0;
+        QTest::newRow("blurry 0 stays 0") << 0 << "blurry" << 0 << "learning" << 300 << 0 << 0;
+        QTest::newRow("dont know 5") << 5 << "dont_know" << 3 << "learning" << 86400 << 0 << 1;
+        QTest::newRow("dont know 1") << 1 << "dont_know" << 0 << "learning" << 300 << 0 << 1;
+    }
+    void cardFeedbackMovesScoreStatusAndInterval()
+    {
+        QFETCH(int, score);
+        QFETCH(QString, feedback);
+        QFETCH(int, interval);
+        Day day;
+        day.setProgress("apple", {.recognitionScore = score, .reviewCount = 2, .isFavorite = 1});
+        auto study = day.engine();
+        QVERIFY(awaitFuture(study->submitFeedback(feedback, "apple", "word", "apple")));
+
+        const ItemProgress after = day.progress("apple");
+        QTEST(after.recognitionScore, "newScore");
+        QTEST(after.status, "status");
+        QTEST(after.correctCount, "correct");
+        QTEST(after.wrongCount, "wrong");
+        QCOMPARE(after.reviewCount, 3);
+        QCOMPARE(after.lastStudiedAt, day.in(seconds(0)));
+        QCOMPARE(after.nextReviewAt, day.in(seconds(interval)));
+        QCOMPARE(after.isFavorite, 1);
+
+        const auto mistakes = day.db.getActiveMistakes(kOgden);
+        QCOMPARE(mistakes.size(), feedback == "dont_know" ? 1 : 0);
+        if (!mistakes.isEmpty()) {
+            QCOMPARE(mistakes.first().mistakeType, "card");
+            QCOMPARE(mistakes.first().userAnswer, "Unrecognized");
+            QCOMPARE(mistakes.first().correctAnswer, "apple");
+        }
+    }
+
+    void secondDontKnowCountsTheSameMistake()
+    {
+        Day day;
+        auto study = day.engine();
+        QVERIFY(awaitFuture(study->submitFeedback("dont_know", "go", "word", "go")));
+        QVERIFY(awaitFuture(study->submitFeedback("dont_know", "go", "word", "go")));
+        const auto mistakes = day.db.getActiveMistakes(kOgden);
+        QCOMPARE(mistakes.size(), 1);
+        QCOMPARE(mistakes.first().mistakeCount, 2);
+        QCOMPARE(day.progress("go").wrongCount, 2);
+    }
+
+    void quizAnswers_data()
+    {
+        QTest::addColumn<QString>("dimension");
+        QTest::addColumn<bool>("correct");
+        QTest::addColumn<QList<int>>("before"); // recognition, listening, meaning, spelling
+        QTest::addColumn<QList<int>>("after");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("meaning right, mean 3.25") << "meaning" << true << QList<int>{7, 2, 2, 1} << QList<int>{7, 2, 3, 1}
+                                                  << "mastered";
+        QTest::newRow("wrong on zeros") << "spelling" << false << QList<int>{0, 0, 0, 0} << QList<int>{0, 0, 0, 0}
+                                        << "learning";
+        QTest::newRow("recognition clamps to 5") << "recognition" << true << QList<int>{7, 5, 5, 5}
+                                                 << QList<int>{5, 5, 5, 5} << "mastered";
+        QTest::newRow("mastered drops to learning") << "listening" << false << QList<int>{3, 3, 3, 3}
+                                                    << QList<int>{3, 2, 3, 3} << "learning";
+        QTest::newRow("unknown dimension") << "grammar" << true << QList<int>{4, 4, 4, 0} << QList<int>{4, 4, 4, 0}
+                                           << "mastered";
+    }
+    void quizAnswers()
+    {
+        QFETCH(QString, dimension);
+        QFETCH(bool, correct);
+        QFETCH(QList<int>, before);
+        QFETCH(QList<int>, after);
+        Day day;
+        day.setProgress("cat", {.status = "familiar", .recognitionScore = before[0], .meaningScore = before[2],
+                                .listeningScore = before[1], .spellingScore = before[3],
+                                .nextReviewAt = "2027-01-01T00:00:00.000"});
+        auto study = day.engine();
+        QVERIFY(awaitFuture(study->updateDimensionScore(dimension, correct, "cat", "cat")));
+        const ItemProgress p = day.progress("cat");
+        QCOMPARE((QList<int>{p.recognitionScore, p.listeningScore, p.meaningScore, p.spellingScore}), after);
+        QTEST(p.status, "status");
+        QCOMPARE(p.nextReviewAt, "2027-01-01T00:00:00.000");
+        QCOMPARE(p.correctCount, correct ? 1 : 0);
+        QCOMPARE(p.wrongCount, correct ? 0 : 1);
+        const auto mistakes = day.db.getActiveMistakes(kOgden);
+        QCOMPARE(mistakes.size(), correct ? 0 : 1);
+        if (!correct)
+            QCOMPARE(mistakes.first().mistakeType, dimension);
+    }
+
+    void aDayOfStudyEndToEnd()
+    {
+        Day day;
+        day.addSessionDaysAgo(1);
+        day.addSessionDaysAgo(2);
+        auto study = day.engine();
+        const StudyState &start = study->state();
+        QVERIFY(start.isInitialized && !start.isLoading);
+        QCOMPARE(start.todayNewWords.size(), 5);
+        QCOMPARE(start.todayReviewWords.size(), 0);
+        QCOMPARE(start.consecutiveDays, 2);
+        QVERIFY(!start.isTodayCompleted);
+
+        const QList<Word> cards = start.todayNewWords;
+        QVERIFY(awaitFuture(study->submitFeedback("know", cards[0].rawId, "word", cards[0].word)));
+        QVERIFY(awaitFuture(study->submitFeedback("dont_know", cards[1].rawId, "word", cards[1].word)));
+        QVERIFY(awaitFuture(study->submitFeedback("blurry", cards[2].rawId, "word", cards[2].word)));
+        QVERIFY(awaitFuture(study->updateDimensionScore("spelling", false, cards[0].rawId, cards[0].word)));
+        day.now += minutes(12);
+        QVERIFY(awaitFuture(study->completeTodaySession(1, 2, 720)));
+
+        const StudyState &end = study->state();
+        QVERIFY(end.isTodayCompleted);
+        QCOMPARE(end.consecutiveDays, 3);
+        QCOMPARE(end.stats.studied, 3);
+        QCOMPARE(end.activeMistakes.size(), 2);
+        QCOMPARE(day.rewardsNamed("每日打卡星"), 1);
+        QCOMPARE(day.rewardsNamed("专注徽章"), 1); // the third day in a row
+        QCOMPARE(day.preferences.values.value("today_completed_date_ogden_850").toString(), "2026-12-15");
+        const auto session = day.db.database().select("SELECT * FROM study_sessions ORDER BY id DESC LIMIT 1").first();
+        QCOMPARE(session.value("started_at").toString(), "2026-12-15T10:00:00.000");
+        QCOMPARE(session.value("ended_at").toString(), "2026-12-15T10:12:00.000");
+        QCOMPARE(session.value("studied_words_count").toInt(), 3);
+        QCOMPARE(session.value("session_type").toString(), "daily");
+        // The three cards studied today are due again; new cards move on.
+        QCOMPARE(end.todayReviewWords.size(), 3);
+        QVERIFY(end.todayNewWords.first().rawId != cards[0].rawId);
+
+        // Midnight rolls the day mark over without any write.
+        day.now += hours(14);
+        QVERIFY(awaitFuture(study->refreshAllData()));
+        QVERIFY(!study->state().isTodayCompleted);
+
+        // A fourth day: the streak badge is not granted again.
+        QVERIFY(awaitFuture(study->completeTodaySession(0, 0, 10)));
+        QCOMPARE(day.rewardsNamed("专注徽章"), 1);
+        QCOMPARE(day.rewardsNamed("每日打卡星"), 2);
+    }
+
+    void streakBadgeOnlyAtExactlyThree()
+    {
+        Day day;
+        for (int daysAgo : {1, 2, 3})
+            day.addSessionDaysAgo(daysAgo);
+        auto study = day.engine();
+        QVERIFY(awaitFuture(study->completeTodaySession(1, 0, 60)));
+        QCOMPARE(day.rewardsNamed("专注徽章"), 0); // streak 4, badge missing, still not granted
+    }
+
+    void masteryBadgesOnce()
+    {
+        Day day;
+        const auto words = day.db.getWordsByPack(kOgden);
+        for (int i = 0; i < 60; ++i)
+            day.setProgress(words[i].rawId, {.status = "mastered", .recognitionScore = 5});
+        auto study = day.engine();
+        QVERIFY(awaitFuture(study->completeTodaySession(1, 0, 60)));
+        QVERIFY(awaitFuture(study->completeTodaySession(1, 0, 60)));
+        QCOMPARE(day.rewardsNamed("小小词汇家"), 1);
+        QCOMPARE(day.rewardsNamed("英语探索者"), 0);
+
+        QVERIFY(awaitFuture(study->checkRewards(300))); // all three thresholds in one call
+        QCOMPARE(day.rewardsNamed("小小词汇家"), 1);
+        QCOMPARE(day.rewardsNamed("英语探索者"), 1);
+        QCOMPARE(day.rewardsNamed("基础词汇达人"), 1);
+    }
+
+    void favouriteAndResolveReload()
+    {
+        Day day;
+        auto study = day.engine();
+        QVERIFY(awaitFuture(study->toggleFavorite("bird", "word")));
+        QCOMPARE(day.progress("bird").isFavorite, 1);
+        QCOMPARE(day.progress("bird").status, "new");
+        QCOMPARE(study->state().stats.favorites, 1);
+        QVERIFY(awaitFuture(study->toggleFavorite("bird", "word")));
+        QCOMPARE(study->state().stats.favorites, 0);
+
+        QVERIFY(awaitFuture(study->updateDimensionScore("meaning", false, "bird", "bird")));
+        QVERIFY(awaitFuture(study->refreshAllData()));
+        QCOMPARE(study->state().activeMistakes.size(), 1);
+        QVERIFY(awaitFuture(study->resolveMistake("bird", "meaning")));
+        QCOMPARE(study->state().activeMistakes.size(), 0);
+    }
+
+    void limitsComeFromTheSettings()
+    {
+        Day day;
+        MemorySecretStore secrets;
+        NotificationService reminders(std::make_unique<RecordingScheduler>());
+        day.preferences.values.insert("setting_new_limit", 0);
+        day.preferences.values.insert("setting_review_limit", 0);
+        SettingsNotifier settings(day.preferences, secrets, reminders);
+        QVERIFY(QTest::qWaitFor([&] { return settings.isLoaded(); }));
+        day.setProgress("apple", {.status = "learning"});
+        StudyNotifier study(kOgden, day.executor, day.preferences, &settings, nullptr);
+        QVERIFY(awaitFuture(study.initialLoad()));
+        QCOMPARE(study.state().todayNewWords.size(), 0);
+        QCOMPARE(study.state().todayReviewWords.size(), 0);
+
+        settings.updateDailyLimits(2, 1);
+        QVERIFY(awaitFuture(study.refreshAllData()));
+        QCOMPARE(study.state().todayNewWords.size(), 2);
+        QCOMPARE(study.state().todayReviewWords.size(), 1);
+        settings.lastScheduleRun().waitForFinished();
+    }
+
+    void retiredEngineWritesButPublishesNothing()
+    {
+        Day day;
+        auto study = day.engine();
+        QSignalSpy published(study.get(), &StudyNotifier::stateChanged);
+        study->retire();
+        QVERIFY(awaitFuture(study->submitFeedback("know", "apple", "word", "apple")));
+        QVERIFY(awaitFuture(study->refreshAllData()));
+        QCOMPARE(published.size(), 0);
+        QCOMPARE(day.progress("apple").recognitionScore, 1);
+    }
+
+    void failedFirstLoadStaysLoading()
+    {
+        Day day;
+        day.db.database().exec("DROP TABLE rewards");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Cannot load the day"));
+        StudyNotifier study(kOgden, day.executor, day.preferences, nullptr, nullptr);
+        QVERIFY(QTest::qWaitFor([&] { return study.initialLoad().isFinished(); }));
+        QVERIFY(study.state().isLoading);
+        QVERIFY(!study.state().isInitialized);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStudyEngine)
+#include "tst_study_engine.moc"
