@@ -30,40 +30,34 @@ ApplicationWindow {
     Material.background: theme.background
     Material.foreground: theme.onSurface
 
-    Rectangle {
-        id: welcomeCard
+    // Every screen lives on this stack; the router says what to show.
+    StackView {
+        id: pages
 
-        anchors.centerIn: parent
-        width: Math.min(parent.width - 48, 360)
-        height: welcome.implicitHeight + 64
-        radius: root.theme.cardRadius
-        color: root.theme.card
-        border.color: root.theme.cardShadow
-        border.width: 1
+        objectName: "pages"
+        anchors.fill: parent
 
-        Column {
-            id: welcome
-
-            anchors.centerIn: parent
-            spacing: 12
-
-            Text {
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: "📚"
-                font.pixelSize: 48
-            }
-            Text {
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: root.title
-                font: root.theme.displayLarge.font
-                color: root.theme.displayLarge.color
-            }
-            Text {
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: "Lumora"
-                font: root.theme.bodyMedium.font
-                color: root.theme.bodyMedium.color
+        Connections {
+            target: Router
+            function onNavigate(operation, component, properties) {
+                switch (operation) {
+                case Router.Push:
+                    pages.push(component, properties)
+                    break
+                case Router.Replace:
+                    pages.replace(component, properties)
+                    break
+                case Router.Go:
+                    pages.clear(StackView.Immediate)
+                    pages.push(component, properties, StackView.Immediate)
+                    break
+                case Router.Pop:
+                    pages.pop()
+                    break
+                }
             }
         }
+
+        Component.onCompleted: Router.start()
     }
 }

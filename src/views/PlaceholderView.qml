@@ -1,0 +1,40 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Lumora
+
+// Stands in for a screen that a later release brings, and for an unknown address.
+Page {
+    id: page
+
+    property string message: "该功能即将上线，敬请期待"
+
+    background: Rectangle { color: Theme.current.background }
+
+    header: ToolBar {
+        Material.background: Theme.current.background
+        Material.elevation: 0
+        ToolButton {
+            text: "‹"
+            font.pixelSize: 28
+            visible: Router.depth > 1
+            onClicked: Router.pop()
+        }
+    }
+
+    Column {
+        anchors.centerIn: parent
+        spacing: 12
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "🌱"
+            font.pixelSize: 48
+        }
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: page.message
+            font: Theme.current.bodyLarge.font
+            color: Theme.current.bodyMedium.color
+        }
+    }
+}

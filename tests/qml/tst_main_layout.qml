@@ -1,0 +1,57 @@
+import QtQuick
+import QtTest
+import Lumora
+
+TestCase {
+    id: testCase
+
+    name: "MainLayout"
+    when: windowShown
+    width: 440
+    height: 560 // fits the offscreen screen, so clicks on the bottom bar land
+
+    Component {
+        id: layoutComponent
+        MainLayout { anchors.fill: parent }
+    }
+
+    function cleanup() {
+        Providers.activeTab = 0
+        Providers.settings.updateChineseMode("hans")
+    }
+
+    function test_homeShowsOnlyTheIndicatorWhileLoading() {
+        const layout = createTemporaryObject(layoutComponent, testCase)
+        const indicator = findChild(layout, "homeLoading")
+        const content = findChild(layout, "homeContent")
+        if (Providers.pack.state.isLoading) {
+            verify(indicator.running)
+            verify(!content.active)
+        }
+        tryVerify(() => !Providers.pack.state.isLoading, 20000)
+        verify(!indicator.running)
+        verify(content.active)
+    }
+
+    function test_labelsFollowTheScript() {
+        const layout = createTemporaryObject(layoutComponent, testCase)
+        compare(findChild(layout, "tab0").modelData, "首页")
+        Providers.settings.updateChineseMode("hant")
+        compare(findChild(layout, "tab0").modelData, "首頁")
+        compare(findChild(layout, "tab2").modelData, "報告")
+    }
+
+    function test_switchingTabsKeepsEachTab() {
+        const layout = createTemporaryObject(layoutComponent, testCase)
+        const tabs = findChild(layout, "tabs")
+        const reportTab = tabs.children[2]
+        findChild(layout, "tab2").clicked()
+        compare(Providers.activeTab, 2)
+        compare(tabs.currentIndex, 2)
+        findChild(layout, "tab0").clicked()
+        compare(tabs.currentIndex, 0)
+        // The report tab was not rebuilt.
+        compare(tabs.children[2], reportTab)
+        verify(reportTab.item !== null)
+    }
+}
