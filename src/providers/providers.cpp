@@ -59,11 +59,17 @@ PackNotifier *Providers::pack()
 StudyNotifier *Providers::study()
 {
     if (!m_study)
-        replaceStudyEngine();
+        createStudyEngine(); // nobody held an engine yet: no change to announce
     return m_study;
 }
 
 void Providers::replaceStudyEngine()
+{
+    createStudyEngine();
+    emit studyChanged();
+}
+
+void Providers::createStudyEngine()
 {
     const QString packId = pack()->state().packIdOrFallback();
     if (m_study) {
@@ -73,7 +79,6 @@ void Providers::replaceStudyEngine()
     }
     m_study = new StudyNotifier(packId, *m_dependencies.executor, *m_dependencies.preferences, settings(), pack(),
                                 this);
-    emit studyChanged();
 }
 
 void Providers::setActiveTab(int index)

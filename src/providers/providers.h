@@ -63,6 +63,7 @@ signals:
 
 private:
     void replaceStudyEngine();
+    void createStudyEngine();
 
     Dependencies m_dependencies;
     SettingsNotifier *m_settings = nullptr;

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "providers/study_provider.h"
+
+#include <QColor>
+#include <QFont>
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+// Everything the report tab shows, derived from one study state and the
+// Chinese mode. Holds no state of its own: set the two inputs, read the rest.
+class StatsViewModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(StudyState studyState READ studyState WRITE setStudyState NOTIFY changed)
+    Q_PROPERTY(QString chineseMode READ chineseMode WRITE setChineseMode NOTIFY changed)
+
+    Q_PROPERTY(QString title READ title NOTIFY changed)
+    Q_PROPERTY(QString parentReportTitle READ parentReportTitle NOTIFY changed)
+    Q_PROPERTY(QString parentReportText READ parentReportText NOTIFY changed)
+    Q_PROPERTY(QString parentReportRoute READ parentReportRoute CONSTANT)
+    Q_PROPERTY(QString vocabularyHeading READ vocabularyHeading NOTIFY changed)
+    Q_PROPERTY(QString abilityHeading READ abilityHeading NOTIFY changed)
+    Q_PROPERTY(QString badgeHeading READ badgeHeading NOTIFY changed)
+    Q_PROPERTY(QString starSummary READ starSummary NOTIFY changed)
+    Q_PROPERTY(QString badgeHint READ badgeHint NOTIFY changed)
+    Q_PROPERTY(QString progressHeading READ progressHeading NOTIFY changed)
+    Q_PROPERTY(QString emptyProgressText READ emptyProgressText NOTIFY changed)
+
+    Q_PROPERTY(int masteredCount READ masteredCount NOTIFY changed)
+    Q_PROPERTY(int reviewingCount READ reviewingCount NOTIFY changed)
+    Q_PROPERTY(int notStartedCount READ notStartedCount NOTIFY changed)
+    Q_PROPERTY(int starCount READ starCount NOTIFY changed)
+    Q_PROPERTY(bool hasBadges READ hasBadges NOTIFY changed)
+    Q_PROPERTY(bool isCategoryPack READ isCategoryPack NOTIFY changed)
+    Q_PROPERTY(bool progressEmpty READ progressEmpty NOTIFY changed)
+
+    // Lists of maps for the repeaters; see the .cpp for their keys.
+    Q_PROPERTY(QVariantList figures READ figures NOTIFY changed)
+    Q_PROPERTY(QVariantList abilities READ abilities NOTIFY changed)
+    Q_PROPERTY(QVariantList badges READ badges NOTIFY changed)
+    Q_PROPERTY(QVariantList progressRows READ progressRows NOTIFY changed)
+
+public:
+    // One labelled figure or bar, as the screen draws it.
+    struct Bar
+    {
+        QString label;
+        QString percentText; // value x 100, no decimals, then "%"
+        double fraction = 0; // for the bar: clamped to 0.01..1.0
+        QColor color;
+    };
+
+    static inline const QString kOgdenPackId = QStringLiteral("ogden_850");
+    static constexpr int kDefaultTotal = 850;
+
+    explicit StatsViewModel(QObject *parent = nullptr);
+
+    const StudyState &studyState() const { return m_state; }
+    void setStudyState(const StudyState &state);
+    QString chineseMode() const { return m_chineseMode; }
+    void setChineseMode(const QString &mode);
+
+    // `base` (a theme font, fallbacks included) at another size and weight;
+    // QML cannot take a whole font and change one part of it in the same object.
+    Q_INVOKABLE static QFont restyled(const QFont &base, qreal pixelSize, int weight = -1);
+
+    // The screen's own simplified-to-traditional lookup.
+    QString localize(const QString &text) const;
+
+    QString title() const;
+    QString parentReportTitle() const;
+    QString parentReportText() const;
+    QString parentReportRoute() const { return QStringLiteral("/parent-report"); }
+    QString vocabularyHeading() const;
+    QString abilityHeading() const;
+    QString badgeHeading() const;
+    QString starSummary() const;
+    QString badgeHint() const;
+    QString progressHeading() const;
+    QString emptyProgressText() const;
+
+    int masteredCount() const;
+    int reviewingCount() const;
+    int notStartedCount() const;
+    int starCount() const;
+    bool hasBadges() const;
+    bool isCategoryPack() const;
+    bool progressEmpty() const;
+
+    QList<Bar> abilityBars() const;
+    QList<Bar> progressBars() const;
+    QStringList badgeNames() const;
+
+    QVariantList figures() const;
+    QVariantList abilities() const;
+    QVariantList badges() const;
+    QVariantList progressRows() const;
+
+    static QString percentText(double fraction);
+    static double barFraction(double fraction);
+    static QString unitLabel(const QString &unitId);
+    static QColor categoryColor(const QString &categoryId);
+    static int notStarted(int total, int studied);
+
+signals:
+    void changed();
+
+private:
+    // Figures only count once the engine has loaded them; before that the
+    // pack is taken as the 850-word list with nothing studied.
+    bool hasStatistics() const;
+    QString categoryLabel(const QString &categoryId) const;
+    static QVariantList toVariant(const QList<Bar> &bars);
+
+    StudyState m_state;
+    QString m_chineseMode = QStringLiteral("hans");
+};
