@@ -3,7 +3,8 @@
 # of the screen and stops the app.
 #   tools/screenshot.sh [out.png] [seconds to wait]
 # SCREENSHOT_SIZE=WxH changes the virtual screen; SCREENSHOT_SEED=dir copies a
-# prepared XDG tree (config/, data/) in first, e.g. to start in the dark theme.
+# prepared XDG tree (config/, data/) in first, e.g. to start in the dark theme;
+# SCREENSHOT_CLICKS="x,y x,y" clicks those points, a second apart, before the shot.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -44,5 +45,9 @@ if ! kill -0 "$app_pid" 2>/dev/null; then
     cat "$tmp/app.log" >&2
     exit 1
 fi
+for point in ${SCREENSHOT_CLICKS:-}; do
+    DISPLAY="$display" xdotool mousemove "${point%,*}" "${point#*,}" click 1
+    sleep 1
+done
 DISPLAY="$display" import -window root "$out"
 echo "$out"

@@ -39,7 +39,7 @@ private slots:
 
     void stackOperations()
     {
-        AppRouter router;
+        AppRouter router(nullptr);
         QSignalSpy navigations(&router, &AppRouter::navigate);
         router.start();
         router.start(); // only once
@@ -61,7 +61,7 @@ private slots:
     void pushedPageHandsBackAResult()
     {
         QJSEngine engine;
-        AppRouter router;
+        AppRouter router(nullptr);
         router.start();
         engine.globalObject().setProperty("received", QJSValue("nothing"));
         const QJSValue callback = engine.evaluate("(function (result) { received = result })");

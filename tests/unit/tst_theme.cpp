@@ -52,7 +52,7 @@ private slots:
     {
         QFETCH(ThemeMode, mode);
         QFETCH(bool, platformDark);
-        ThemeController controller;
+        ThemeController controller(nullptr);
         controller.setPlatformDark(platformDark);
         controller.setMode(mode);
         QTEST(controller.isDark(), "dark");
@@ -62,7 +62,7 @@ private slots:
 
     void changeFadesOverTwoHundredMilliseconds()
     {
-        ThemeController controller;
+        ThemeController controller(nullptr);
         QSignalSpy changes(&controller, &ThemeController::currentChanged);
         QElapsedTimer timer;
         timer.start();
@@ -76,7 +76,7 @@ private slots:
 
     void platformChangeOnlyMattersInSystemMode()
     {
-        ThemeController controller;
+        ThemeController controller(nullptr);
         QSignalSpy darkChanges(&controller, &ThemeController::darkChanged);
         controller.setPlatformDark(!controller.platformDark());
         QCOMPARE(darkChanges.size(), 0);
@@ -86,7 +86,7 @@ private slots:
 
     void reversalMidFadeEndsOnTheLastChoice()
     {
-        ThemeController controller;
+        ThemeController controller(nullptr);
         controller.setMode(ThemeMode::Dark);
         QTest::qWait(50);
         controller.setMode(ThemeMode::Light);

@@ -60,7 +60,7 @@ AppRouter::AppRouter(QObject *parent) : QObject(parent)
 
 AppRouter &AppRouter::instance()
 {
-    static AppRouter *router = new AppRouter;
+    static AppRouter *router = new AppRouter(nullptr);
     return *router;
 }
 

@@ -34,7 +34,8 @@ public:
         QVariantMap properties;
     };
 
-    explicit AppRouter(QObject *parent = nullptr);
+    // No default: QML would build its own instance instead of calling create().
+    explicit AppRouter(QObject *parent);
 
     static AppRouter &instance();
     static AppRouter *create(QQmlEngine *, QJSEngine *);

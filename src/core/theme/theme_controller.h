@@ -28,7 +28,8 @@ class ThemeController : public QObject
 public:
     static constexpr int kTransitionMs = 200;
 
-    explicit ThemeController(QObject *parent = nullptr);
+    // No default: QML would build its own instance instead of calling create().
+    explicit ThemeController(QObject *parent);
 
     static ThemeController &instance();
     static ThemeController *create(QQmlEngine *, QJSEngine *);

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "providers/pack_provider.h"
+#include "providers/study_provider.h"
+#include "views/pack_selection_view.h"
+
+#include <QObject>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+class DatabaseExecutor;
+
+// The current pack's dashboard: growth, today's task, the study entries and
+// the pack's units. Everything but the unit list follows the watched states.
+class PackHomeViewModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(PackState packState READ packState WRITE setPackState NOTIFY changed)
+    Q_PROPERTY(StudyState studyState READ studyState WRITE setStudyState NOTIFY changed)
+    Q_PROPERTY(QString chineseMode READ chineseMode WRITE setChineseMode NOTIFY changed)
+
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
+    Q_PROPERTY(bool hasPack READ hasPack NOTIFY changed)
+    Q_PROPERTY(QString packTitle READ packTitle NOTIFY changed)
+    Q_PROPERTY(int mastered READ mastered NOTIFY changed)
+    Q_PROPERTY(int wordCount READ wordCount NOTIFY changed)
+    Q_PROPERTY(QString growthMessage READ growthMessage NOTIFY changed)
+    Q_PROPERTY(qreal progress READ progress NOTIFY changed)
+    Q_PROPERTY(QString masteryLine READ masteryLine NOTIFY changed)
+    Q_PROPERTY(int newToday READ newToday NOTIFY changed)
+    Q_PROPERTY(int dueToday READ dueToday NOTIFY changed)
+    Q_PROPERTY(bool todayCompleted READ todayCompleted NOTIFY changed)
+    Q_PROPERTY(bool hasTodayTask READ hasTodayTask NOTIFY changed)
+    Q_PROPERTY(QVariantList entries READ entries NOTIFY changed)
+
+    Q_PROPERTY(bool unitsLoading READ unitsLoading NOTIFY unitsChanged)
+    Q_PROPERTY(QVariantList units READ units NOTIFY unitsChanged)
+    Q_PROPERTY(bool showUnits READ showUnits NOTIFY unitsChanged)
+
+    Q_PROPERTY(QString switchPackText READ switchPackText NOTIFY changed)
+    Q_PROPERTY(QString growthHeading READ growthHeading NOTIFY changed)
+    Q_PROPERTY(QString taskHeading READ taskHeading NOTIFY changed)
+    Q_PROPERTY(QString startText READ startText NOTIFY changed)
+    Q_PROPERTY(QString unitListHeading READ unitListHeading NOTIFY changed)
+    Q_PROPERTY(QString doneBadgeText READ doneBadgeText CONSTANT)
+    Q_PROPERTY(QString newTodayLabel READ newTodayLabel CONSTANT)
+    Q_PROPERTY(QString dueTodayLabel READ dueTodayLabel CONSTANT)
+    Q_PROPERTY(QString noPackText READ noPackText CONSTANT)
+    Q_PROPERTY(QString allDoneMessage READ allDoneMessage CONSTANT)
+
+public:
+    explicit PackHomeViewModel(QObject *parent = nullptr);
+
+    // The screen's simplified → traditional table; other texts and modes pass through.
+    static QString translate(const QString &text, const QString &chineseMode);
+    static QString growthMessageFor(int mastered);
+    // Mastered share of the pack, never below 0.01 so a little green always shows.
+    static qreal progressFor(int mastered, int wordCount);
+    // A unit's shown title: its own, or "Unit <n>" when it has none.
+    static QString unitTitleFor(const QVariant &unitNo, const QString &title);
+
+    // Store reads go here; the app's executor unless a test gives its own.
+    void setExecutor(DatabaseExecutor *executor) { m_executor = executor; }
+
+    const PackState &packState() const { return m_pack; }
+    void setPackState(const PackState &state);
+    const StudyState &studyState() const { return m_study; }
+    void setStudyState(const StudyState &state);
+    QString chineseMode() const { return m_chineseMode; }
+    void setChineseMode(const QString &mode);
+
+    bool isLoading() const { return m_pack.isLoading || m_study.isLoading; }
+    bool hasPack() const { return m_pack.hasCurrentPack(); }
+    QString packTitle() const { return m_pack.currentPackOrEmpty().title; }
+    int mastered() const { return m_study.stats.mastered; }
+    int wordCount() const { return m_pack.currentPackOrEmpty().wordCount; }
+    QString growthMessage() const { return growthMessageFor(mastered()); }
+    qreal progress() const { return progressFor(mastered(), wordCount()); }
+    QString masteryLine() const;
+    // Words only: the phrase and sentence queues do not count here.
+    int newToday() const { return m_study.newWordCount(); }
+    int dueToday() const { return m_study.reviewWordCount(); }
+    bool todayCompleted() const { return m_study.isTodayCompleted; }
+    bool hasTodayTask() const { return newToday() != 0 || dueToday() != 0; }
+    QVariantList entries() const;
+
+    bool unitsLoading() const { return m_unitsLoading; }
+    QVariantList units() const;
+    bool showUnits() const { return !m_unitsLoading && !m_units.isEmpty(); }
+
+    QString switchPackText() const { return t("切换书籍"); }
+    QString growthHeading() const { return t("我的英语成长树"); }
+    QString taskHeading() const { return t("今日任务"); }
+    QString startText() const { return t("开始今天的 5 分钟"); }
+    QString unitListHeading() const { return t("单元列表"); }
+    QString doneBadgeText() const { return QStringLiteral("🎉 已达标"); }
+    QString newTodayLabel() const { return QStringLiteral("今日新词"); }
+    QString dueTodayLabel() const { return QStringLiteral("今日复习"); }
+    QString noPackText() const { return QStringLiteral("请先选择学习包"); }
+    QString allDoneMessage() const
+    {
+        return QStringLiteral("今天的任务都完成啦！可以去复习错题或者选择其它书籍。");
+    }
+
+    // Reads the current pack's units; called once when the screen is made.
+    Q_INVOKABLE void loadUnits();
+    Q_INVOKABLE QFont restyled(const QFont &font, qreal pixelSize, int weight = -1) const
+    {
+        return restyledFont(font, pixelSize, weight);
+    }
+
+signals:
+    void changed();
+    void unitsChanged();
+
+private:
+    QString t(const char *text) const { return translate(QString::fromUtf8(text), m_chineseMode); }
+
+    PackState m_pack;
+    StudyState m_study;
+    QString m_chineseMode = QStringLiteral("hans");
+    DatabaseExecutor *m_executor = nullptr;
+    QList<RowMap> m_units;
+    bool m_unitsLoading = true;
+};

@@ -1,0 +1,134 @@
+#include "views/pack_selection_view.h"
+
+#include "core/log.h"
+
+#include <QHash>
+
+QFont restyledFont(QFont font, qreal pixelSize, int weight)
+{
+    if (pixelSize > 0)
+        font.setPixelSize(qRound(pixelSize));
+    if (weight >= 0)
+        font.setWeight(QFont::Weight(weight));
+    return font;
+}
+
+PackSelectionViewModel::PackSelectionViewModel(QObject *parent) : QObject(parent)
+{
+}
+
+QString PackSelectionViewModel::translate(const QString &text, const QString &chineseMode)
+{
+    static const QHash<QString, QString> kTraditional = {
+        {QStringLiteral("选择学习包"), QStringLiteral("選擇學習包")},
+        {QStringLiteral("开始你的英语之旅"), QStringLiteral("開始你的英語之旅")},
+        {QStringLiteral("单词"), QStringLiteral("單詞")},
+        {QStringLiteral("短语"), QStringLiteral("短語")},
+        {QStringLiteral("句子"), QStringLiteral("句子")},
+        {QStringLiteral("当前选择"), QStringLiteral("當前選擇")},
+    };
+    if (chineseMode != QLatin1String("hant"))
+        return text;
+    return kTraditional.value(text, text);
+}
+
+QVariantList PackSelectionViewModel::statTags(const LearningPack &pack, const QString &chineseMode)
+{
+    const auto tag = [&](int count, const char *label) {
+        return QVariantMap{{QStringLiteral("count"), count},
+                           {QStringLiteral("label"), translate(QString::fromUtf8(label), chineseMode)}};
+    };
+    QVariantList tags{tag(pack.wordCount, "单词")};
+    if (pack.phraseCount > 0)
+        tags.append(tag(pack.phraseCount, "短语"));
+    if (pack.sentenceCount > 0)
+        tags.append(tag(pack.sentenceCount, "句子"));
+    return tags;
+}
+
+PackSelectionViewModel::BackAction PackSelectionViewModel::backActionFor(bool canGoBack, bool hasCurrentPack)
+{
+    if (canGoBack)
+        return PopBack;
+    // Reached with the stack replaced: back means the main layout. On first
+    // start there is nowhere to go until a pack is chosen.
+    return hasCurrentPack ? HomeBack : NoBack;
+}
+
+void PackSelectionViewModel::setNotifier(PackNotifier *notifier)
+{
+    if (m_notifier == notifier)
+        return;
+    if (m_notifier)
+        disconnect(m_notifier, nullptr, this, nullptr);
+    m_notifier = notifier;
+    if (m_notifier) {
+        connect(m_notifier, &PackNotifier::stateChanged, this, &PackSelectionViewModel::packsChanged);
+        connect(m_notifier, &PackNotifier::stateChanged, this, &PackSelectionViewModel::backActionChanged);
+    }
+    emit notifierChanged();
+    emit packsChanged();
+    emit backActionChanged();
+}
+
+void PackSelectionViewModel::setChineseMode(const QString &mode)
+{
+    if (m_chineseMode == mode)
+        return;
+    m_chineseMode = mode;
+    emit textsChanged();
+    emit packsChanged(); // the tag labels
+}
+
+void PackSelectionViewModel::setCanGoBack(bool canGoBack)
+{
+    if (m_canGoBack == canGoBack)
+        return;
+    m_canGoBack = canGoBack;
+    emit backActionChanged();
+}
+
+bool PackSelectionViewModel::isLoading() const
+{
+    return m_notifier && m_notifier->state().isLoading;
+}
+
+QVariantList PackSelectionViewModel::packs() const
+{
+    QVariantList list;
+    if (!m_notifier)
+        return list;
+    const PackState &state = m_notifier->state();
+    for (const LearningPack &pack : state.allPacks) {
+        const bool current = state.currentPack && state.currentPack->isSamePack(pack);
+        list.append(QVariantMap{{QStringLiteral("packId"), pack.packId},
+                                {QStringLiteral("title"), pack.title},
+                                {QStringLiteral("subtitle"), pack.subtitle},
+                                {QStringLiteral("coverIcon"), pack.coverIcon},
+                                {QStringLiteral("isCurrent"), current},
+                                {QStringLiteral("tags"), statTags(pack, m_chineseMode)}});
+    }
+    return list;
+}
+
+PackSelectionViewModel::BackAction PackSelectionViewModel::backAction() const
+{
+    return backActionFor(m_canGoBack, m_notifier && m_notifier->state().hasCurrentPack());
+}
+
+QString PackSelectionViewModel::subheadingText() const
+{
+    // Shown the same in both scripts.
+    return QStringLiteral("单词打底，短语会用，句子能写。请选择您想学习的书籍。");
+}
+
+void PackSelectionViewModel::choose(const QString &packId)
+{
+    if (!m_notifier)
+        return;
+    m_notifier->selectPack(packId)
+        .then(this, [this] { emit chosen(); })
+        .onFailed(this, [](const std::exception &error) {
+            qCWarning(lcApp) << "Cannot choose the pack:" << error.what();
+        });
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "providers/pack_provider.h"
+
+#include <QFont>
+#include <QObject>
+#include <QPointer>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+// A theme font at another pixel size (0 keeps it) or weight (-1 keeps it). A
+// QML font assignment would drop the CJK and emoji fallbacks the theme set.
+QFont restyledFont(QFont font, qreal pixelSize, int weight = -1);
+
+// The pack picker: one card per pack with its counts, the current one marked.
+// Everything shown follows from the pack state and the script.
+class PackSelectionViewModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(PackNotifier *notifier READ notifier WRITE setNotifier NOTIFY notifierChanged)
+    Q_PROPERTY(QString chineseMode READ chineseMode WRITE setChineseMode NOTIFY textsChanged)
+    Q_PROPERTY(bool canGoBack READ canGoBack WRITE setCanGoBack NOTIFY backActionChanged)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY packsChanged)
+    Q_PROPERTY(QVariantList packs READ packs NOTIFY packsChanged)
+    Q_PROPERTY(BackAction backAction READ backAction NOTIFY backActionChanged)
+    Q_PROPERTY(QString titleText READ titleText NOTIFY textsChanged)
+    Q_PROPERTY(QString headingText READ headingText NOTIFY textsChanged)
+    Q_PROPERTY(QString subheadingText READ subheadingText CONSTANT)
+    Q_PROPERTY(QString currentBadgeText READ currentBadgeText NOTIFY textsChanged)
+
+public:
+    // What the title bar's back arrow does, if there is one.
+    enum BackAction { NoBack, PopBack, HomeBack };
+    Q_ENUM(BackAction)
+
+    explicit PackSelectionViewModel(QObject *parent = nullptr);
+
+    // The screen's simplified → traditional table; other texts and modes pass through.
+    static QString translate(const QString &text, const QString &chineseMode);
+    // One stat tag per count worth showing: words always, phrases and sentences when present.
+    static QVariantList statTags(const LearningPack &pack, const QString &chineseMode);
+    static BackAction backActionFor(bool canGoBack, bool hasCurrentPack);
+
+    PackNotifier *notifier() const { return m_notifier; }
+    void setNotifier(PackNotifier *notifier);
+    QString chineseMode() const { return m_chineseMode; }
+    void setChineseMode(const QString &mode);
+    bool canGoBack() const { return m_canGoBack; }
+    void setCanGoBack(bool canGoBack);
+
+    bool isLoading() const;
+    QVariantList packs() const;
+    BackAction backAction() const;
+
+    QString titleText() const { return translate(QStringLiteral("选择学习包"), m_chineseMode); }
+    QString headingText() const { return translate(QStringLiteral("开始你的英语之旅"), m_chineseMode); }
+    QString subheadingText() const;
+    QString currentBadgeText() const { return translate(QStringLiteral("当前选择"), m_chineseMode); }
+
+    // Makes the pack current (also the one that already is); `chosen` then
+    // asks for the main layout. In the home tab the picker is gone by then,
+    // and the tab shows the new pack's home by itself.
+    Q_INVOKABLE void choose(const QString &packId);
+    Q_INVOKABLE QFont restyled(const QFont &font, qreal pixelSize, int weight = -1) const
+    {
+        return restyledFont(font, pixelSize, weight);
+    }
+
+signals:
+    void notifierChanged();
+    void textsChanged();
+    void packsChanged();
+    void backActionChanged();
+    void chosen();
+
+private:
+    QPointer<PackNotifier> m_notifier;
+    QString m_chineseMode = QStringLiteral("hans");
+    bool m_canGoBack = false;
+};
