@@ -85,7 +85,7 @@ Page {
                 objectName: circle.name
                 anchors.centerIn: parent
                 text: circle.value
-                font: vm.restyled(page.theme.bodyLarge.font, 20, Font.Bold)
+                font: Theme.restyled(page.theme.bodyLarge.font, 20, Font.Bold)
                 color: circle.tint
             }
         }
@@ -121,7 +121,7 @@ Page {
                 Layout.fillWidth: true
                 Layout.leftMargin: 16
                 text: vm.packTitle
-                font: vm.restyled(page.theme.titleLarge.font, 0, Font.Bold)
+                font: Theme.restyled(page.theme.titleLarge.font, 0, Font.Bold)
                 color: page.theme.onSurface
                 elide: Text.ElideRight
             }
@@ -219,14 +219,14 @@ Page {
                         Label {
                             Layout.fillWidth: true
                             text: vm.growthHeading
-                            font: vm.restyled(page.theme.titleLarge.font, 18, Font.Bold)
+                            font: Theme.restyled(page.theme.titleLarge.font, 18, Font.Bold)
                             color: page.theme.primary
                         }
                         Label {
                             objectName: "growthMessage"
                             Layout.fillWidth: true
                             text: vm.growthMessage
-                            font: vm.restyled(page.theme.bodyMedium.font, 13)
+                            font: Theme.restyled(page.theme.bodyMedium.font, 13)
                             color: page.theme.bodyLarge.color
                             wrapMode: Text.WordWrap
                         }
@@ -246,7 +246,7 @@ Page {
                         Label {
                             objectName: "masteryLine"
                             text: vm.masteryLine
-                            font: vm.restyled(page.theme.bodySmall.font, 12)
+                            font: Theme.restyled(page.theme.bodySmall.font, 12)
                             color: "#9E9E9E"
                         }
                     }
@@ -269,7 +269,7 @@ Page {
                         Label {
                             Layout.fillWidth: true
                             text: vm.taskHeading
-                            font: vm.restyled(page.theme.titleLarge.font, 18, Font.Bold)
+                            font: Theme.restyled(page.theme.titleLarge.font, 18, Font.Bold)
                             color: page.theme.onSurface
                         }
                         Rectangle {
@@ -283,7 +283,7 @@ Page {
                                 id: doneText
                                 anchors.centerIn: parent
                                 text: vm.doneBadgeText
-                                font: vm.restyled(page.theme.bodySmall.font, 0, Font.Bold)
+                                font: Theme.restyled(page.theme.bodySmall.font, 0, Font.Bold)
                                 color: page.theme.dark ? "#81C784" : "#2E7D32"
                             }
                         }
@@ -385,7 +385,7 @@ Page {
                             Label {
                                 Layout.fillWidth: true
                                 text: entry.modelData.title
-                                font: vm.restyled(page.theme.bodyLarge.font, 0, Font.Bold)
+                                font: Theme.restyled(page.theme.bodyLarge.font, 0, Font.Bold)
                                 color: page.theme.onSurface
                                 elide: Text.ElideRight
                             }
@@ -419,7 +419,7 @@ Page {
                 visible: vm.showUnits
                 Layout.topMargin: 4
                 text: vm.unitListHeading
-                font: vm.restyled(page.theme.titleLarge.font, 18, Font.Bold)
+                font: Theme.restyled(page.theme.titleLarge.font, 18, Font.Bold)
                 color: page.theme.onSurface
             }
 
@@ -448,7 +448,7 @@ Page {
                             Label {
                                 anchors.centerIn: parent
                                 text: unit.modelData.number
-                                font: vm.restyled(page.theme.bodyMedium.font, 0, Font.Bold)
+                                font: Theme.restyled(page.theme.bodyMedium.font, 0, Font.Bold)
                                 color: page.theme.primary
                             }
                         }
@@ -458,7 +458,7 @@ Page {
                             Label {
                                 Layout.fillWidth: true
                                 text: unit.modelData.title
-                                font: vm.restyled(page.theme.bodyLarge.font, 15, Font.DemiBold)
+                                font: Theme.restyled(page.theme.bodyLarge.font, 15, Font.DemiBold)
                                 color: page.theme.onSurface
                                 elide: Text.ElideRight
                             }

@@ -102,7 +102,7 @@ Page {
                 Layout.fillWidth: true
                 Layout.leftMargin: vm.backAction === PackSelectionViewModel.NoBack ? 16 : 0
                 text: vm.titleText
-                font: vm.restyled(page.theme.titleLarge.font, 0, Font.Bold)
+                font: Theme.restyled(page.theme.titleLarge.font, 0, Font.Bold)
                 color: page.theme.onSurface
                 elide: Text.ElideRight
             }
@@ -140,7 +140,7 @@ Page {
                 objectName: "heading"
                 Layout.fillWidth: true
                 text: vm.headingText
-                font: vm.restyled(page.theme.headlineMedium.font, 24, Font.Bold)
+                font: Theme.restyled(page.theme.headlineMedium.font, 24, Font.Bold)
                 color: page.theme.primary
                 wrapMode: Text.WordWrap
             }
@@ -209,7 +209,7 @@ Page {
                                 Label {
                                     Layout.fillWidth: true
                                     text: card.modelData.title
-                                    font: vm.restyled(page.theme.bodyLarge.font, 16, Font.Bold)
+                                    font: Theme.restyled(page.theme.bodyLarge.font, 16, Font.Bold)
                                     color: page.theme.onSurface
                                     elide: Text.ElideRight
                                     maximumLineCount: 1
@@ -225,7 +225,7 @@ Page {
                                         id: badgeText
                                         anchors.centerIn: parent
                                         text: vm.currentBadgeText
-                                        font: vm.restyled(page.theme.bodySmall.font, 11, Font.Bold)
+                                        font: Theme.restyled(page.theme.bodySmall.font, 11, Font.Bold)
                                         color: "white"
                                     }
                                 }
@@ -234,7 +234,7 @@ Page {
                             Label {
                                 Layout.fillWidth: true
                                 text: card.modelData.subtitle
-                                font: vm.restyled(page.theme.bodySmall.font, 12)
+                                font: Theme.restyled(page.theme.bodySmall.font, 12)
                                 color: page.theme.bodyMedium.color
                                 wrapMode: Text.WordWrap
                             }
@@ -260,13 +260,13 @@ Page {
                                             Label {
                                                 anchors.baseline: tagLabel.baseline
                                                 text: modelData.count
-                                                font: vm.restyled(page.theme.bodyMedium.font, 13, Font.Bold)
+                                                font: Theme.restyled(page.theme.bodyMedium.font, 13, Font.Bold)
                                                 color: page.theme.primary
                                             }
                                             Label {
                                                 id: tagLabel
                                                 text: modelData.label
-                                                font: vm.restyled(page.theme.bodySmall.font, 11)
+                                                font: Theme.restyled(page.theme.bodySmall.font, 11)
                                                 color: page.theme.bodyMedium.color
                                             }
                                         }

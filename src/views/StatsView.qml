@@ -159,7 +159,7 @@ Item {
 
                     Text {
                         text: "🌟"
-                        font: vm.restyled(root.theme.bodyLarge.font, 32)
+                        font: Theme.restyled(root.theme.bodyLarge.font, 32)
                     }
                     ColumnLayout {
                         Layout.fillWidth: true
@@ -168,7 +168,7 @@ Item {
                         Text {
                             Layout.fillWidth: true
                             text: vm.parentReportTitle
-                            font: vm.restyled(root.theme.bodyLarge.font, 17, Font.Bold)
+                            font: Theme.restyled(root.theme.bodyLarge.font, 17, Font.Bold)
                             color: root.theme.primary
                             wrapMode: Text.Wrap
                         }
@@ -183,7 +183,7 @@ Item {
                     }
                     Text {
                         text: "›"
-                        font: vm.restyled(root.theme.bodyLarge.font, 30)
+                        font: Theme.restyled(root.theme.bodyLarge.font, 30)
                         color: root.theme.primary
                     }
                 }
@@ -215,7 +215,7 @@ Item {
                                 Text {
                                     anchors.horizontalCenter: parent.horizontalCenter
                                     text: modelData.value
-                                    font: vm.restyled(root.theme.displayLarge.font, 28, Font.Bold)
+                                    font: Theme.restyled(root.theme.displayLarge.font, 28, Font.Bold)
                                     color: modelData.color
                                 }
                                 Text {
@@ -242,7 +242,7 @@ Item {
                         required property var modelData
 
                         row: modelData
-                        percentFont: vm.restyled(root.theme.bodyLarge.font, 15, Font.Bold)
+                        percentFont: Theme.restyled(root.theme.bodyLarge.font, 15, Font.Bold)
                         barHeight: 8
                     }
                 }
@@ -260,7 +260,7 @@ Item {
                     Heading { text: vm.badgeHeading }
                     Text {
                         text: vm.starSummary
-                        font: vm.restyled(root.theme.bodyLarge.font, 16, Font.DemiBold)
+                        font: Theme.restyled(root.theme.bodyLarge.font, 16, Font.DemiBold)
                         color: root.theme.secondary
                     }
                 }
@@ -296,14 +296,14 @@ Item {
                                 Text {
                                     anchors.horizontalCenter: parent.horizontalCenter
                                     text: modelData.icon
-                                    font: vm.restyled(root.theme.bodyLarge.font, 36)
+                                    font: Theme.restyled(root.theme.bodyLarge.font, 36)
                                 }
                                 Text {
                                     width: parent.width
                                     text: modelData.name
                                     horizontalAlignment: Text.AlignHCenter
                                     wrapMode: Text.Wrap
-                                    font: vm.restyled(root.theme.bodyLarge.font, 12, Font.Bold)
+                                    font: Theme.restyled(root.theme.bodyLarge.font, 12, Font.Bold)
                                     color: root.theme.onSurface
                                 }
                             }
@@ -340,7 +340,7 @@ Item {
                         required property var modelData
 
                         row: modelData
-                        percentFont: vm.restyled(root.theme.bodyLarge.font, 15, Font.Bold)
+                        percentFont: Theme.restyled(root.theme.bodyLarge.font, 15, Font.Bold)
                         barHeight: 10
                     }
                 }

@@ -105,11 +105,6 @@ public:
 
     // Reads the current pack's units; called once when the screen is made.
     Q_INVOKABLE void loadUnits();
-    Q_INVOKABLE QFont restyled(const QFont &font, qreal pixelSize, int weight = -1) const
-    {
-        return restyledFont(font, pixelSize, weight);
-    }
-
 signals:
     void changed();
     void unitsChanged();

@@ -4,15 +4,6 @@
 
 #include <QHash>
 
-QFont restyledFont(QFont font, qreal pixelSize, int weight)
-{
-    if (pixelSize > 0)
-        font.setPixelSize(qRound(pixelSize));
-    if (weight >= 0)
-        font.setWeight(QFont::Weight(weight));
-    return font;
-}
-
 PackSelectionViewModel::PackSelectionViewModel(QObject *parent) : QObject(parent)
 {
 }

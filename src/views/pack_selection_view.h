@@ -2,16 +2,12 @@
 
 #include "providers/pack_provider.h"
 
-#include <QFont>
 #include <QObject>
 #include <QPointer>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 // A theme font at another pixel size (0 keeps it) or weight (-1 keeps it). A
-// QML font assignment would drop the CJK and emoji fallbacks the theme set.
-QFont restyledFont(QFont font, qreal pixelSize, int weight = -1);
-
 // The pack picker: one card per pack with its counts, the current one marked.
 // Everything shown follows from the pack state and the script.
 class PackSelectionViewModel : public QObject
@@ -62,11 +58,6 @@ public:
     // asks for the main layout. In the home tab the picker is gone by then,
     // and the tab shows the new pack's home by itself.
     Q_INVOKABLE void choose(const QString &packId);
-    Q_INVOKABLE QFont restyled(const QFont &font, qreal pixelSize, int weight = -1) const
-    {
-        return restyledFont(font, pixelSize, weight);
-    }
-
 signals:
     void notifierChanged();
     void textsChanged();

@@ -95,15 +95,6 @@ void StatsViewModel::setChineseMode(const QString &mode)
     emit changed();
 }
 
-QFont StatsViewModel::restyled(const QFont &base, qreal pixelSize, int weight)
-{
-    QFont font = base;
-    font.setPixelSize(qRound(pixelSize));
-    if (weight > 0)
-        font.setWeight(QFont::Weight(weight));
-    return font;
-}
-
 QString StatsViewModel::localize(const QString &text) const
 {
     if (m_chineseMode != QLatin1String("hant"))

@@ -3,7 +3,6 @@
 #include "providers/study_provider.h"
 
 #include <QColor>
-#include <QFont>
 #include <QObject>
 #include <QString>
 #include <QVariantList>
@@ -65,9 +64,6 @@ public:
     void setChineseMode(const QString &mode);
 
     // `base` (a theme font, fallbacks included) at another size and weight;
-    // QML cannot take a whole font and change one part of it in the same object.
-    Q_INVOKABLE static QFont restyled(const QFont &base, qreal pixelSize, int weight = -1);
-
     // The screen's own simplified-to-traditional lookup.
     QString localize(const QString &text) const;
 

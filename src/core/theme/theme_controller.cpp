@@ -81,3 +81,12 @@ void ThemeController::retarget()
     emit darkChanged();
     m_fade.start();
 }
+
+QFont ThemeController::restyled(QFont font, qreal pixelSize, int weight)
+{
+    if (pixelSize > 0)
+        font.setPixelSize(qRound(pixelSize));
+    if (weight >= 0)
+        font.setWeight(QFont::Weight(weight));
+    return font;
+}

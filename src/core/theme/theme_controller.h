@@ -46,6 +46,10 @@ public:
     int transitionDuration() const { return kTransitionMs; }
     bool isTransitioning() const { return m_fade.state() == QAbstractAnimation::Running; }
 
+    // A theme font at another size or weight, keeping its CJK and emoji
+    // fallbacks (QML cannot set `font:` and then `font.pixelSize` in 6.4).
+    Q_INVOKABLE static QFont restyled(QFont font, qreal pixelSize, int weight = -1);
+
     // Reads the platform's brightness from the application palette.
     static bool paletteIsDark();
 
