@@ -1,0 +1,368 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import QtQuick.Shapes
+import Lumora
+
+// Word → phrase → sentence, one step at a time, for the word card's item.
+// Opened by the study card with show(); draws its own surface on a clear sheet.
+Drawer {
+    id: sheet
+
+    // The study card's text lookup and speak operation (text, rate).
+    property var lookup: function(text) { return text }
+    property var speak: function(text, rate) {}
+    property string chineseMode: "hans"
+
+    readonly property var theme: Theme.current
+    readonly property color teal: "#009688"
+    readonly property color purple: "#9C27B0"
+    readonly property color lightGrey: theme.dark ? Qt.alpha("white", 0.18) : "#E0E0E0"
+    readonly property alias chain: chain
+
+    function show(item, phrase, sentence) {
+        chain.item = item
+        chain.setRelated(phrase, sentence)
+        open()
+    }
+    function speakText(text) {
+        if (text !== "")
+            sheet.speak(text, chain.rate)
+    }
+
+    edge: Qt.BottomEdge
+    modal: true
+    width: parent ? parent.width : 440
+    height: surface.implicitHeight
+    background: Item {}
+
+    ContextChainViewModel {
+        id: chain
+        readonly property real rate: 0.45
+        chineseMode: sheet.chineseMode
+    }
+
+    // A 24 × 24 line-art icon; `fill` is filled, `stroke` drawn with round ends.
+    component Glyph: Item {
+        id: glyph
+        property string fill
+        property string stroke
+        property color color
+        implicitWidth: 24
+        implicitHeight: 24
+        Shape {
+            anchors.centerIn: parent
+            width: 24
+            height: 24
+            scale: Math.min(glyph.width, glyph.height) / 24
+            ShapePath {
+                fillColor: glyph.fill !== "" ? glyph.color : "transparent"
+                strokeColor: "transparent"
+                PathSvg { path: glyph.fill !== "" ? glyph.fill : "M0 0" }
+            }
+            ShapePath {
+                fillColor: "transparent"
+                strokeColor: glyph.stroke !== "" ? glyph.color : "transparent"
+                strokeWidth: 2
+                capStyle: ShapePath.RoundCap
+                joinStyle: ShapePath.RoundJoin
+                PathSvg { path: glyph.stroke !== "" ? glyph.stroke : "M0 0" }
+            }
+        }
+    }
+
+    component SpeakerButton: ToolButton {
+        id: speakerButton
+        property color tint
+        focusPolicy: Qt.NoFocus
+        implicitWidth: 44
+        implicitHeight: 44
+        contentItem: Glyph {
+            fill: "M3 9 L7 9 L12 4.5 L12 19.5 L7 15 L3 15 Z"
+            stroke: "M15.5 8.5 Q18 12 15.5 15.5 M18 6 Q22.5 12 18 18"
+            color: speakerButton.tint
+        }
+    }
+
+    // The note under a phrase or sentence.
+    component NoteBox: Rectangle {
+        id: box
+        property string text
+        property color tint
+        Layout.fillWidth: true
+        visible: text !== ""
+        implicitHeight: boxText.implicitHeight + 24
+        radius: 12
+        color: Qt.alpha(tint, 0.05)
+        border.color: Qt.alpha(tint, 0.1)
+        Label {
+            id: boxText
+            anchors.fill: parent
+            anchors.margins: 12
+            text: box.text
+            wrapMode: Text.Wrap
+            color: box.tint
+            font: Theme.restyled(sheet.theme.bodyMedium.font, 13)
+        }
+    }
+
+    Rectangle {
+        id: surface
+
+        objectName: "chainSurface"
+        width: sheet.width
+        implicitHeight: content.implicitHeight + 40
+        color: sheet.theme.surface
+        radius: 24
+        // Only the top corners are round.
+        Rectangle {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            height: 24
+            color: parent.color
+        }
+
+        ColumnLayout {
+            id: content
+
+            x: 20
+            y: 12
+            width: parent.width - 40
+            spacing: 16
+
+            Rectangle {
+                Layout.alignment: Qt.AlignHCenter
+                implicitWidth: 40
+                implicitHeight: 4
+                radius: 2
+                color: sheet.lightGrey
+            }
+
+            RowLayout {
+                Layout.fillWidth: true
+                Label {
+                    Layout.fillWidth: true
+                    text: sheet.lookup("语境学习链 (单词 → 短语 → 句子)")
+                    color: "#9E9E9E"
+                    font: Theme.restyled(sheet.theme.bodyMedium.font, 14, Font.Bold)
+                    elide: Text.ElideRight
+                }
+                ToolButton {
+                    objectName: "chainClose"
+                    focusPolicy: Qt.NoFocus
+                    onClicked: sheet.close()
+                    contentItem: Glyph {
+                        stroke: "M6 6 L18 18 M18 6 L6 18"
+                        color: sheet.theme.onSurfaceVariant
+                    }
+                }
+            }
+
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 6
+                Repeater {
+                    model: chain.steps.length
+                    delegate: Rectangle {
+                        required property int index
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
+                        implicitHeight: 6
+                        radius: 3
+                        color: index === chain.currentStep ? sheet.theme.primary
+                             : index < chain.currentStep ? Qt.alpha(sheet.theme.primary, 0.5) : sheet.lightGrey
+                    }
+                }
+            }
+
+            // The current step; its height changes smoothly.
+            Item {
+                Layout.fillWidth: true
+                implicitHeight: stepColumn.implicitHeight
+                clip: true
+                Behavior on implicitHeight { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
+
+                ColumnLayout {
+                    id: stepColumn
+                    width: parent.width
+                    spacing: 10
+
+                    // ---- word ----
+                    RowLayout {
+                        visible: chain.step === "word"
+                        Layout.fillWidth: true
+                        Label {
+                            objectName: "chainWord"
+                            Layout.fillWidth: true
+                            text: chain.item.word
+                            color: sheet.theme.primary
+                            font: Theme.restyled(sheet.theme.displayLarge.font, 28, Font.Bold)
+                            wrapMode: Text.Wrap
+                        }
+                        SpeakerButton {
+                            tint: sheet.theme.primary
+                            onClicked: sheet.speakText(chain.item.word)
+                        }
+                    }
+                    Label {
+                        visible: chain.step === "word"
+                        Layout.fillWidth: true
+                        text: chain.wordMeaning
+                        color: sheet.theme.onSurface
+                        font: Theme.restyled(sheet.theme.bodyLarge.font, 18, Font.DemiBold)
+                        wrapMode: Text.Wrap
+                    }
+
+                    // ---- phrase ----
+                    Label {
+                        visible: chain.step === "phrase"
+                        text: "关联短语 (Phrase)"
+                        color: sheet.teal
+                        font: Theme.restyled(sheet.theme.bodySmall.font, 12, Font.Bold)
+                    }
+                    RowLayout {
+                        visible: chain.step === "phrase"
+                        Layout.fillWidth: true
+                        Label {
+                            objectName: "chainPhrase"
+                            Layout.fillWidth: true
+                            text: chain.phrase.phrase
+                            color: sheet.theme.onSurface
+                            font: Theme.restyled(sheet.theme.headlineMedium.font, 24, Font.Bold)
+                            wrapMode: Text.Wrap
+                        }
+                        SpeakerButton {
+                            tint: sheet.teal
+                            onClicked: sheet.speakText(chain.phrase.phrase)
+                        }
+                    }
+                    Label {
+                        visible: chain.step === "phrase"
+                        Layout.fillWidth: true
+                        text: chain.phrase.meaningZh
+                        color: sheet.theme.onSurface
+                        font: Theme.restyled(sheet.theme.bodyLarge.font, 16, Font.Medium)
+                        wrapMode: Text.Wrap
+                    }
+                    NoteBox {
+                        visible: chain.step === "phrase" && text !== ""
+                        text: chain.phrase.usageNoteZh
+                        tint: sheet.teal
+                    }
+
+                    // ---- sentence ----
+                    Label {
+                        visible: chain.step === "sentence"
+                        text: "关联句子 (Sentence)"
+                        color: sheet.purple
+                        font: Theme.restyled(sheet.theme.bodySmall.font, 12, Font.Bold)
+                    }
+                    RowLayout {
+                        visible: chain.step === "sentence"
+                        Layout.fillWidth: true
+                        Label {
+                            objectName: "chainSentence"
+                            Layout.fillWidth: true
+                            text: chain.sentence.sentenceEn
+                            color: sheet.theme.onSurface
+                            font: Theme.restyled(sheet.theme.bodyLarge.font, 18, Font.Bold)
+                            wrapMode: Text.Wrap
+                        }
+                        SpeakerButton {
+                            tint: sheet.purple
+                            onClicked: sheet.speakText(chain.sentence.sentenceEn)
+                        }
+                    }
+                    Label {
+                        visible: chain.step === "sentence"
+                        Layout.fillWidth: true
+                        text: chain.sentence.sentenceZh
+                        color: sheet.theme.onSurface
+                        font: Theme.restyled(sheet.theme.bodyLarge.font, 15, Font.Medium)
+                        wrapMode: Text.Wrap
+                    }
+                    NoteBox {
+                        visible: chain.step === "sentence" && text !== ""
+                        text: chain.sentence.grammarPoints
+                        tint: sheet.purple
+                    }
+                }
+            }
+
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.bottomMargin: 8
+
+                Button {
+                    objectName: "chainBack"
+                    visible: !chain.isFirst
+                    flat: true
+                    focusPolicy: Qt.NoFocus
+                    onClicked: chain.back()
+                    background: Rectangle {
+                        implicitHeight: 40
+                        radius: 20
+                        color: "transparent"
+                        border.color: sheet.theme.outline
+                    }
+                    contentItem: Row {
+                        spacing: 6
+                        leftPadding: 8
+                        rightPadding: 8
+                        Glyph {
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 18
+                            height: 18
+                            stroke: "M19 12 L5 12 M11 6 L5 12 L11 18"
+                            color: sheet.theme.primary
+                        }
+                        Label {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: "上一步"
+                            color: sheet.theme.primary
+                            font: sheet.theme.labelLarge.font
+                        }
+                    }
+                }
+                Item { Layout.fillWidth: true }
+                Button {
+                    id: nextButton
+                    objectName: "chainNext"
+                    focusPolicy: Qt.NoFocus
+                    onClicked: {
+                        if (chain.isLast)
+                            sheet.close()
+                        else
+                            sheet.speakText(chain.next())
+                    }
+                    background: Rectangle {
+                        implicitHeight: 40
+                        radius: 20
+                        color: nextButton.down ? Qt.darker(sheet.theme.primary, 1.15) : sheet.theme.primary
+                    }
+                    contentItem: Row {
+                        spacing: 6
+                        leftPadding: 8
+                        rightPadding: 8
+                        Label {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: chain.isLast ? "完成学习" : "下一步"
+                            color: sheet.theme.onPrimary
+                            font: sheet.theme.labelLarge.font
+                        }
+                        Glyph {
+                            visible: !chain.isLast
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 18
+                            height: 18
+                            stroke: "M5 12 L19 12 M13 6 L19 12 L13 18"
+                            color: sheet.theme.onPrimary
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

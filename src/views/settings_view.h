@@ -1,0 +1,170 @@
+#pragma once
+
+#include "providers/app_settings.h"
+#include "providers/settings_provider.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+// What the settings tab shows and does: the choices of every drop-down, the
+// limit and salutation dialogs, the AI fields that follow the store, the
+// version check and the screen's traditional texts. Every control of the
+// screen ends in one of the invokables below.
+class SettingsViewModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(SettingsNotifier *notifier READ notifier WRITE setNotifier NOTIFY notifierChanged)
+    Q_PROPERTY(AppSettings settings READ settings NOTIFY settingsChanged)
+    Q_PROPERTY(QString chineseMode READ chineseMode NOTIFY settingsChanged)
+
+    Q_PROPERTY(QString learningPreferenceLabel READ learningPreferenceLabel NOTIFY settingsChanged)
+    Q_PROPERTY(QString chineseModeLabel READ chineseModeLabel NOTIFY settingsChanged)
+    Q_PROPERTY(QString accentLabel READ accentLabel NOTIFY settingsChanged)
+    Q_PROPERTY(QString themeLabel READ themeLabel NOTIFY settingsChanged)
+    Q_PROPERTY(bool darkTheme READ darkTheme NOTIFY settingsChanged)
+    Q_PROPERTY(bool reminderTimeVisible READ reminderTimeVisible NOTIFY settingsChanged)
+    Q_PROPERTY(QString reminderTimeText READ reminderTimeText NOTIFY settingsChanged)
+    Q_PROPERTY(QVariantList newLimitChoices READ newLimitChoices NOTIFY settingsChanged)
+    Q_PROPERTY(QVariantList reviewLimitChoices READ reviewLimitChoices NOTIFY settingsChanged)
+    // Lists of {value, label} maps for the drop-downs.
+    Q_PROPERTY(QVariantList learningPreferenceChoices READ learningPreferenceChoices NOTIFY settingsChanged)
+    Q_PROPERTY(QVariantList chineseModeChoices READ chineseModeChoices NOTIFY settingsChanged)
+    Q_PROPERTY(QVariantList accentChoices READ accentChoices NOTIFY settingsChanged)
+    Q_PROPERTY(QVariantList providerChoices READ providerChoices CONSTANT)
+
+    // The base address and model fields; the key field is never filled from the store.
+    Q_PROPERTY(QString baseUrlText READ baseUrlText WRITE setBaseUrlText NOTIFY baseUrlTextChanged)
+    Q_PROPERTY(QString modelText READ modelText WRITE setModelText NOTIFY modelTextChanged)
+
+    Q_PROPERTY(bool checking READ isChecking NOTIFY checkingChanged)
+    Q_PROPERTY(QString versionLine READ versionLine CONSTANT)
+    Q_PROPERTY(QString closingVersion READ closingVersion CONSTANT)
+    Q_PROPERTY(QString productName READ productName CONSTANT)
+
+public:
+    static inline const QString kVersion = QStringLiteral("1.0.0");
+    static constexpr int kUpdateTimeoutMs = 8000;
+
+    explicit SettingsViewModel(QObject *parent = nullptr);
+    ~SettingsViewModel() override;
+
+    SettingsNotifier *notifier() const { return m_notifier; }
+    void setNotifier(SettingsNotifier *notifier);
+    const AppSettings &settings() const { return m_settings; }
+    QString chineseMode() const { return m_settings.chineseMode; }
+
+    // The screen's own simplified-to-traditional lookup.
+    Q_INVOKABLE QString t(const QString &text) const;
+
+    QString learningPreferenceLabel() const;
+    QString chineseModeLabel() const;
+    QString accentLabel() const;
+    QString themeLabel() const;
+    bool darkTheme() const { return m_settings.themeMode == ThemeMode::Dark; }
+    bool reminderTimeVisible() const { return m_settings.notificationEnabled; }
+    QString reminderTimeText() const;
+    QVariantList newLimitChoices() const;
+    QVariantList reviewLimitChoices() const;
+    QVariantList learningPreferenceChoices() const;
+    QVariantList chineseModeChoices() const;
+    QVariantList accentChoices() const;
+    QVariantList providerChoices() const;
+
+    QString baseUrlText() const { return m_baseUrlText; }
+    void setBaseUrlText(const QString &text);
+    QString modelText() const { return m_modelText; }
+    void setModelText(const QString &text);
+
+    bool isChecking() const { return m_checking; }
+    QString versionLine() const { return QStringLiteral("v%1 (Build 1)").arg(kVersion); }
+    QString closingVersion() const { return QStringLiteral("版本 v%1").arg(kVersion); }
+    QString productName() const { return QStringLiteral("青禾学苑"); }
+
+    // The fixed set plus the current value, once each, ascending.
+    static QList<qint64> limitChoices(const QList<qint64> &base, qint64 current);
+    // A positive whole number, or nothing for anything else.
+    static std::optional<qint64> parseLimit(const QString &text);
+
+    // Preference controls.
+    Q_INVOKABLE void setDarkTheme(bool dark);
+    Q_INVOKABLE void chooseAccent(const QString &accent);
+    Q_INVOKABLE void chooseChineseMode(const QString &mode);
+    Q_INVOKABLE void chooseLearningPreference(const QString &preference);
+    Q_INVOKABLE void setAutoSpeakCard(bool enabled);
+    Q_INVOKABLE void chooseNewLimit(qint64 limit);
+    Q_INVOKABLE void chooseReviewLimit(qint64 limit);
+    // The limit dialog's "确定": true when the text was applied.
+    Q_INVOKABLE bool applyNewLimitText(const QString &text);
+    Q_INVOKABLE bool applyReviewLimitText(const QString &text);
+    // The salutation dialog's "保存": true when the name was applied.
+    Q_INVOKABLE bool applyUserName(const QString &text);
+    Q_INVOKABLE void setNotificationEnabled(bool enabled);
+    Q_INVOKABLE void chooseReminderTime(int hour, int minute);
+
+    // AI assistant.
+    Q_INVOKABLE void setAiEnabled(bool enabled);
+    Q_INVOKABLE void chooseProvider(const QString &provider);
+    // Writes the three fields and returns the confirmation to show at once.
+    Q_INVOKABLE QString saveAiConfig(const QString &apiKeyText);
+
+    // Rebuilds the study engine's day; the app's engine unless a test replaces it.
+    Q_INVOKABLE void refreshStudyData();
+    void setStudyRefresher(std::function<void()> refresher) { m_refresher = std::move(refresher); }
+
+    // Version check against <endpoint>/version.json.
+    Q_INVOKABLE void checkForUpdates();
+    static QUrl defaultUpdateEndpoint();
+    void setUpdateEndpoint(const QUrl &endpoint) { m_endpoint = endpoint; }
+    void setUpdateTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
+    // A download address that could not be opened is only logged.
+    Q_INVOKABLE void reportLaunchFailure(const QString &address) const;
+
+    // The outcome of a finished request; exposed for the tests.
+    struct UpdateOutcome
+    {
+        enum Kind { UpToDate, NewVersion, MissingFile, Failed } kind = Failed;
+        QString message; // for everything but NewVersion
+        QString title;   // for NewVersion
+        QString notes;
+        QString url;
+    };
+    static UpdateOutcome evaluateUpdate(bool transportOk, int status, const QByteArray &body);
+
+signals:
+    void notifierChanged();
+    void settingsChanged();
+    void baseUrlTextChanged();
+    void modelTextChanged();
+    void checkingChanged();
+    // A floating message for the learner.
+    void message(const QString &text);
+    // A newer (or just different) version is offered.
+    void updateAvailable(const QString &title, const QString &notes, const QString &url);
+
+private:
+    void takeSettings(const AppSettings &next);
+    void applyLimits(qint64 newLimit, qint64 reviewLimit);
+    void setChecking(bool checking);
+    void finishCheck(QNetworkReply *reply);
+
+    QPointer<SettingsNotifier> m_notifier;
+    AppSettings m_settings;
+    QString m_baseUrlText;
+    QString m_modelText;
+    std::function<void()> m_refresher;
+    QNetworkAccessManager *m_network = nullptr;
+    QUrl m_endpoint;
+    int m_timeoutMs = kUpdateTimeoutMs;
+    bool m_checking = false;
+};

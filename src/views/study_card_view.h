@@ -1,0 +1,239 @@
+#pragma once
+
+#include "providers/app_settings.h"
+#include "providers/study_provider.h"
+
+#include <QColor>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+
+class DatabaseExecutor;
+
+// The day's flip cards of one item type: the queue, the verdicts, the related
+// phrase and sentence of each word, and the day's completion.
+class StudyCardViewModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString itemType READ itemType WRITE setItemType NOTIFY itemTypeChanged)
+    Q_PROPERTY(StudyState studyState READ studyState WRITE setStudyState NOTIFY studyStateChanged)
+    Q_PROPERTY(AppSettings settings READ settings WRITE setSettings NOTIFY settingsChanged)
+
+    Q_PROPERTY(bool started READ started NOTIFY cardChanged)
+    Q_PROPERTY(bool finished READ finished NOTIFY cardChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(bool flipped READ flipped NOTIFY flippedChanged)
+    Q_PROPERTY(int count READ count NOTIFY cardChanged)
+    Q_PROPERTY(int currentIndex READ currentIndex NOTIFY cardChanged)
+    Q_PROPERTY(int correctCount READ correctCount NOTIFY cardChanged)
+    Q_PROPERTY(int wrongCount READ wrongCount NOTIFY cardChanged)
+    Q_PROPERTY(qreal progress READ progress NOTIFY cardChanged)
+    Q_PROPERTY(QString progressText READ progressText NOTIFY cardChanged)
+
+    // The current card, as shown.
+    Q_PROPERTY(Word current READ current NOTIFY cardChanged)
+    Q_PROPERTY(QColor categoryColor READ categoryColor NOTIFY cardChanged)
+    Q_PROPERTY(QString badgeText READ badgeText NOTIFY cardChanged)
+    Q_PROPERTY(bool hasPhonetic READ hasPhonetic NOTIFY cardChanged)
+    Q_PROPERTY(QString phoneticText READ phoneticText NOTIFY cardChanged)
+    Q_PROPERTY(int backWordPixelSize READ backWordPixelSize NOTIFY cardChanged)
+    Q_PROPERTY(QString meaning READ meaning NOTIFY cardChanged)
+    Q_PROPERTY(QString exampleText READ exampleText NOTIFY cardChanged)
+    Q_PROPERTY(QString exampleZh READ exampleZh NOTIFY cardChanged)
+    Q_PROPERTY(bool showExample READ showExample NOTIFY cardChanged)
+    Q_PROPERTY(bool showContextChain READ showContextChain NOTIFY cardChanged)
+    Q_PROPERTY(bool hasRelatedPhrase READ hasRelatedPhrase NOTIFY cardChanged)
+    Q_PROPERTY(Phrase relatedPhrase READ relatedPhrase NOTIFY cardChanged)
+    Q_PROPERTY(bool hasRelatedSentence READ hasRelatedSentence NOTIFY cardChanged)
+    Q_PROPERTY(Sentence relatedSentence READ relatedSentence NOTIFY cardChanged)
+
+    Q_PROPERTY(QString streakText READ streakText NOTIFY studyStateChanged)
+    Q_PROPERTY(QVariantMap texts READ texts NOTIFY settingsChanged)
+
+public:
+    static constexpr int kFlipMs = 320;
+    static constexpr int kTurnBackPauseMs = 150;
+    static constexpr double kWordRate = 0.45;
+    static constexpr double kExampleRate = 0.5;
+
+    using Speaker = std::function<void(const QString &text, const QString &accent, double rate)>;
+    // Runs `then` after `ms`; tests replace it to step through a verdict.
+    using Delay = std::function<void(int ms, std::function<void()> then)>;
+
+    explicit StudyCardViewModel(QObject *parent = nullptr);
+
+    // The screen's simplified → traditional table; other texts and modes pass through.
+    static QString translate(const QString &text, const QString &chineseMode);
+    static QColor categoryColorFor(const QString &categoryId);
+    static QString badgeTextFor(const QString &categoryId, const QString &chineseMode);
+    // "us [..]" or "uk [..]" by the accent, with the other transcription when the own one is missing.
+    static QString phoneticLabel(const Word &item, const QString &accent);
+    static int backWordPixelSizeFor(const QString &text);
+    static QString meaningFor(const Word &item, const QString &chineseMode);
+    static Word cardFromPhrase(const Phrase &phrase);
+    static Word cardFromSentence(const Sentence &sentence);
+    // The queue for an item type: new items first, then due ones.
+    static QList<Word> queueFor(const StudyState &state, const QString &itemType);
+
+    // Test seams; the app uses the shared executor, engine and speech service.
+    void setExecutor(DatabaseExecutor *executor) { m_executor = executor; }
+    void setStudy(StudyNotifier *study) { m_study = study; }
+    void setSpeaker(Speaker speaker) { m_speaker = std::move(speaker); }
+    void setDelay(Delay delay) { m_delay = std::move(delay); }
+
+    QString itemType() const { return m_itemType; }
+    void setItemType(const QString &type);
+    const StudyState &studyState() const { return m_studyState; }
+    void setStudyState(const StudyState &state);
+    const AppSettings &settings() const { return m_settings; }
+    void setSettings(const AppSettings &settings);
+
+    bool started() const { return m_started; }
+    bool finished() const { return m_finished; }
+    bool busy() const { return m_busy; }
+    bool flipped() const { return m_flipped; }
+    int count() const { return int(m_items.size()); }
+    int currentIndex() const { return m_index; }
+    int correctCount() const { return m_correct; }
+    int wrongCount() const { return m_wrong; }
+    const QList<Word> &items() const { return m_items; }
+    qreal progress() const;
+    QString progressText() const;
+
+    Word current() const;
+    QColor categoryColor() const { return categoryColorFor(current().categoryId); }
+    QString badgeText() const { return badgeTextFor(current().categoryId, m_settings.chineseMode); }
+    bool hasPhonetic() const;
+    QString phoneticText() const { return phoneticLabel(current(), m_settings.accent); }
+    int backWordPixelSize() const { return backWordPixelSizeFor(current().word); }
+    QString meaning() const { return meaningFor(current(), m_settings.chineseMode); }
+    QString exampleText() const;
+    QString exampleZh() const;
+    bool showExample() const;
+    bool showContextChain() const;
+    bool hasRelatedPhrase() const { return m_relatedPhrases.contains(current().rawId); }
+    Phrase relatedPhrase() const { return m_relatedPhrases.value(current().rawId); }
+    bool hasRelatedSentence() const { return m_relatedSentences.contains(current().rawId); }
+    Sentence relatedSentence() const { return m_relatedSentences.value(current().rawId); }
+
+    QString streakText() const;
+    QVariantMap texts() const;
+    Q_INVOKABLE QString t(const QString &text) const { return translate(text, m_settings.chineseMode); }
+
+    // Reads the queue once; waits for the engine's first load when it has not finished.
+    Q_INVOKABLE void start();
+    Q_INVOKABLE void toggleFlip();
+    // "know", "blurry" or "dont_know" for the current card; ignored while one is being written.
+    Q_INVOKABLE void answer(const QString &verdict);
+    Q_INVOKABLE void toggleFavorite();
+    Q_INVOKABLE void speakText(const QString &text, double rate = kWordRate);
+    Q_INVOKABLE void speakWord() { speakText(current().word, kWordRate); }
+    Q_INVOKABLE void speakExample() { speakText(exampleText(), kExampleRate); }
+    // False (and the orange message is asked for) while the assistant is off or has no key.
+    Q_INVOKABLE bool openAiExplanation(const QString &mode);
+
+signals:
+    void itemTypeChanged();
+    void studyStateChanged();
+    void settingsChanged();
+    void cardChanged();
+    void flippedChanged();
+    void busyChanged();
+    void message(const QString &text);
+    void aiExplanationRequested(const QString &mode);
+
+private:
+    StudyNotifier *study() const;
+    DatabaseExecutor &executor() const;
+    void buildQueue();
+    void speakCurrentWord();
+    void afterFeedback();
+    void advance();
+    void complete();
+    void setBusy(bool busy);
+    void loadRelated(int index);
+
+    QString m_itemType = QStringLiteral("word");
+    StudyState m_studyState;
+    AppSettings m_settings;
+    DatabaseExecutor *m_executor = nullptr;
+    QPointer<StudyNotifier> m_study;
+    Speaker m_speaker;
+    Delay m_delay;
+
+    bool m_startRequested = false;
+    bool m_started = false;
+    bool m_finished = false;
+    bool m_busy = false;
+    bool m_flipped = false;
+    QList<Word> m_items;
+    int m_index = 0;
+    int m_correct = 0;
+    int m_wrong = 0;
+    QElapsedTimer m_clock;
+    QHash<QString, Sentence> m_fallbackExamples;
+    QHash<QString, Phrase> m_relatedPhrases;
+    QHash<QString, Sentence> m_relatedSentences;
+    int m_streak = 0;
+};
+
+// The word → phrase → sentence walk of one word card.
+class ContextChainViewModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(Word item READ item WRITE setItem NOTIFY changed)
+    Q_PROPERTY(Phrase phrase READ phrase NOTIFY changed)
+    Q_PROPERTY(Sentence sentence READ sentence NOTIFY changed)
+    Q_PROPERTY(QString chineseMode READ chineseMode WRITE setChineseMode NOTIFY changed)
+    Q_PROPERTY(QStringList steps READ steps NOTIFY changed)
+    Q_PROPERTY(int currentStep READ currentStep NOTIFY changed)
+    Q_PROPERTY(QString step READ step NOTIFY changed)
+    Q_PROPERTY(bool isFirst READ isFirst NOTIFY changed)
+    Q_PROPERTY(bool isLast READ isLast NOTIFY changed)
+    Q_PROPERTY(QString wordMeaning READ wordMeaning NOTIFY changed)
+
+public:
+    static constexpr double kRate = 0.45;
+
+    explicit ContextChainViewModel(QObject *parent = nullptr);
+
+    Word item() const { return m_item; }
+    void setItem(const Word &item);
+    Phrase phrase() const { return m_phrase.value_or(Phrase()); }
+    Sentence sentence() const { return m_sentence.value_or(Sentence()); }
+    QString chineseMode() const { return m_chineseMode; }
+    void setChineseMode(const QString &mode);
+    // The related items are fixed when the sheet opens; this also rebuilds the steps.
+    Q_INVOKABLE void setRelated(const QVariant &phrase, const QVariant &sentence);
+    void setRelated(const std::optional<Phrase> &phrase, const std::optional<Sentence> &sentence);
+
+    QStringList steps() const;
+    int currentStep() const { return m_current; }
+    QString step() const { return steps().value(m_current); }
+    bool isFirst() const { return m_current == 0; }
+    bool isLast() const { return m_current >= steps().size() - 1; }
+    QString wordMeaning() const;
+
+    Q_INVOKABLE void back();
+    // Moves on; returns the text to speak for the new step (empty when nothing moved).
+    Q_INVOKABLE QString next();
+    Q_INVOKABLE QString speechFor(const QString &step) const;
+
+signals:
+    void changed();
+
+private:
+    Word m_item;
+    std::optional<Phrase> m_phrase;
+    std::optional<Sentence> m_sentence;
+    QString m_chineseMode = QStringLiteral("hans");
+    int m_current = 0;
+};

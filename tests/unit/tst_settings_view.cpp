@@ -1,0 +1,345 @@
+#include "core/notification_service/notification_service.h"
+#include "fakes/fake_platform.h"
+#include "providers/settings_provider.h"
+#include "views/settings_view.h"
+
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+namespace {
+
+// A settings store over in-memory platform stand-ins, loaded and ready.
+struct Harness
+{
+    MemoryPreferenceStore preferences;
+    MemorySecretStore secrets;
+    Clock clock = Clock::fixed(QDateTime(QDate(2026, 12, 15), QTime(9, 0)));
+    NotificationService reminders{std::unique_ptr<ReminderScheduler>(new RecordingScheduler), clock};
+    std::unique_ptr<SettingsNotifier> settings;
+    SettingsViewModel vm;
+    int refreshes = 0;
+
+    bool start()
+    {
+        settings = std::make_unique<SettingsNotifier>(preferences, secrets, reminders);
+        if (!QTest::qWaitFor([&] { return settings->isLoaded(); }))
+            return false;
+        settings->lastScheduleRun().waitForFinished();
+        vm.setStudyRefresher([this] { ++refreshes; });
+        vm.setNotifier(settings.get());
+        return true;
+    }
+};
+
+// Answers every request with one fixed status and body, or never answers at all.
+class StandInServer : public QTcpServer
+{
+public:
+    int status = 200;
+    QByteArray body;
+    bool silent = false;
+    QByteArray lastRequestLine;
+
+    StandInServer()
+    {
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answer(socket); });
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+
+    QUrl endpoint() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(serverPort())); }
+
+private:
+    void answer(QTcpSocket *socket)
+    {
+        QByteArray &seen = m_pending[socket];
+        seen += socket->readAll();
+        if (!seen.contains("\r\n\r\n"))
+            return;
+        lastRequestLine = seen.left(seen.indexOf("\r\n"));
+        m_pending.remove(socket);
+        if (silent)
+            return;
+        const QByteArray reason = status == 200 ? "OK" : "Not Found";
+        socket->write("HTTP/1.1 " + QByteArray::number(status) + ' ' + reason + "\r\n"
+                      "Content-Type: application/json\r\n"
+                      "Content-Length: " + QByteArray::number(body.size()) + "\r\n"
+                      "Connection: close\r\n\r\n" + body);
+        socket->disconnectFromHost();
+    }
+
+    QHash<QTcpSocket *, QByteArray> m_pending;
+};
+
+QList<qint64> numbers(const QVariantList &values)
+{
+    QList<qint64> out;
+    for (const QVariant &v : values)
+        out.append(v.toLongLong());
+    return out;
+}
+
+const QString kFailed = QStringLiteral("检查更新失败，请检查网络或服务器配置");
+
+} // namespace
+
+class TestSettingsView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void limitChoices_data()
+    {
+        QTest::addColumn<bool>("review");
+        QTest::addColumn<qint64>("current");
+        QTest::addColumn<QList<qint64>>("expected");
+        QTest::newRow("new, default 5") << false << qint64(5) << QList<qint64>{3, 5, 8, 10, 15};
+        QTest::newRow("new, 12 set by hand") << false << qint64(12) << QList<qint64>{3, 5, 8, 10, 12, 15};
+        QTest::newRow("new, 100 past the end") << false << qint64(100) << QList<qint64>{3, 5, 8, 10, 15, 100};
+        QTest::newRow("review, default 3") << true << qint64(3) << QList<qint64>{2, 3, 5, 8, 10};
+        QTest::newRow("review, 1 before the start") << true << qint64(1) << QList<qint64>{1, 2, 3, 5, 8, 10};
+    }
+
+    void limitChoices()
+    {
+        QFETCH(bool, review);
+        QFETCH(qint64, current);
+        QFETCH(QList<qint64>, expected);
+        Harness h;
+        QVERIFY(h.start());
+        h.settings->updateDailyLimits(review ? 5 : current, review ? current : 3);
+        QCOMPARE(numbers(review ? h.vm.reviewLimitChoices() : h.vm.newLimitChoices()), expected);
+    }
+
+    void limitDialog_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("applied"); // 0: ignored
+        QTest::newRow("hundred") << "100" << qint64(100);
+        QTest::newRow("padded") << "  7 " << qint64(7);
+        QTest::newRow("zero") << "0" << qint64(0);
+        QTest::newRow("negative") << "-4" << qint64(0);
+        QTest::newRow("letters") << "abc" << qint64(0);
+        QTest::newRow("digits and letters") << "12a" << qint64(0);
+        QTest::newRow("fraction") << "2.5" << qint64(0);
+        QTest::newRow("empty") << "" << qint64(0);
+    }
+
+    void limitDialog()
+    {
+        QFETCH(QString, text);
+        QFETCH(qint64, applied);
+        for (bool review : {false, true}) {
+            Harness h;
+            QVERIFY(h.start());
+            const bool ok = review ? h.vm.applyReviewLimitText(text) : h.vm.applyNewLimitText(text);
+            QCOMPARE(ok, applied > 0);
+            const AppSettings &s = h.settings->state();
+            // The other limit is kept; the study engine rebuilds only when something changed.
+            QCOMPARE(s.dailyNewLimit, !review && applied ? applied : 5);
+            QCOMPARE(s.dailyReviewLimit, review && applied ? applied : 3);
+            QCOMPARE(h.refreshes, applied ? 1 : 0);
+            if (applied)
+                QCOMPARE(h.preferences.values.value(review ? "setting_review_limit" : "setting_new_limit").toLongLong(),
+                         applied);
+        }
+    }
+
+    void scriptChangeRefreshesStudy()
+    {
+        Harness h;
+        QVERIFY(h.start());
+        h.vm.chooseChineseMode(QStringLiteral("hant"));
+        QCOMPARE(h.refreshes, 1);
+        QCOMPARE(h.vm.t(QStringLiteral("每日复习数")), QStringLiteral("每日複習數"));
+        QCOMPARE(h.vm.learningPreferenceLabel(), QStringLiteral("視覺型 (偏重卡片與圖形)"));
+        // Texts outside the table stay as they are.
+        QCOMPARE(h.vm.t(QStringLiteral("检查更新")), QStringLiteral("检查更新"));
+        h.vm.chooseAccent(QStringLiteral("us"));
+        QCOMPARE(h.refreshes, 1);
+    }
+
+    void reminderRowFollowsTheSwitch()
+    {
+        Harness h;
+        QVERIFY(h.start());
+        QVERIFY(h.vm.reminderTimeVisible());
+        QCOMPARE(h.vm.reminderTimeText(), QStringLiteral("18:00"));
+
+        h.vm.chooseReminderTime(7, 5);
+        QCOMPARE(h.vm.reminderTimeText(), QStringLiteral("07:05"));
+        h.vm.setNotificationEnabled(false);
+        QVERIFY(!h.vm.reminderTimeVisible());
+        QCOMPARE(h.settings->state().reminderHour, 7);
+
+        h.vm.setNotificationEnabled(true);
+        QVERIFY(h.vm.reminderTimeVisible());
+        QCOMPARE(h.vm.reminderTimeText(), QStringLiteral("07:05"));
+
+        // Picking a time while reminders are off turns them on.
+        h.vm.setNotificationEnabled(false);
+        h.vm.chooseReminderTime(21, 30);
+        QVERIFY(h.vm.reminderTimeVisible());
+        QCOMPARE(h.vm.reminderTimeText(), QStringLiteral("21:30"));
+    }
+
+    void salutation()
+    {
+        Harness h;
+        QVERIFY(h.start());
+        QVERIFY(!h.vm.applyUserName(QStringLiteral("   ")));
+        QCOMPARE(h.settings->state().userName, QStringLiteral("澜朵"));
+        QVERIFY(h.vm.applyUserName(QStringLiteral(" 小明 ")));
+        QCOMPARE(h.settings->state().userName, QStringLiteral("小明"));
+    }
+
+    void providerSwitchRefreshesFields()
+    {
+        Harness h;
+        QVERIFY(h.start());
+        QCOMPARE(h.vm.baseUrlText(), AiDefaults::kDeepSeekBaseUrl);
+        QCOMPARE(h.vm.modelText(), AiDefaults::kDeepSeekModel);
+
+        h.vm.chooseProvider(QStringLiteral("gemini"));
+        QCOMPARE(h.vm.baseUrlText(), AiDefaults::kGeminiBaseUrl);
+        QCOMPARE(h.vm.modelText(), QStringLiteral("gemini-1.5-flash"));
+
+        // Typed but not saved: an unrelated change leaves the text alone.
+        h.vm.setModelText(QStringLiteral("my-model"));
+        h.vm.chooseAccent(QStringLiteral("us"));
+        QCOMPARE(h.vm.modelText(), QStringLiteral("my-model"));
+
+        h.vm.chooseProvider(QStringLiteral("openai"));
+        QCOMPARE(h.vm.baseUrlText(), AiDefaults::kDeepSeekBaseUrl);
+        QCOMPARE(h.vm.modelText(), AiDefaults::kDeepSeekModel);
+    }
+
+    void savingAiConfigTrimsAndKeepsTheKey()
+    {
+        Harness h;
+        QVERIFY(h.start());
+        h.vm.setBaseUrlText(QStringLiteral("  https://llm.local/v1 "));
+        h.vm.setModelText(QStringLiteral(" qwen "));
+        QCOMPARE(h.vm.saveAiConfig(QStringLiteral(" sk-test ")), QStringLiteral("AI 配置保存成功！"));
+        const AppSettings &s = h.settings->state();
+        QCOMPARE(s.apiKey, QStringLiteral("sk-test"));
+        QCOMPARE(s.baseUrl, QStringLiteral("https://llm.local/v1"));
+        QCOMPARE(s.model, QStringLiteral("qwen"));
+        QVERIFY(!s.aiEnabled);
+        QCOMPARE(s.aiProvider, QStringLiteral("openai"));
+
+        // The key is never put back into its field, so an empty field keeps it.
+        h.vm.saveAiConfig(QString());
+        QCOMPARE(h.settings->state().apiKey, QStringLiteral("sk-test"));
+    }
+
+    void versionCheck_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("message"); // empty: the update dialog opens
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("notes");
+
+        QTest::newRow("same version") << 200 << QByteArray("{\"version\":\"1.0.0\",\"url\":\"https://x/dl\"}")
+                                      << "已是最新版本！" << "" << "";
+        QTest::newRow("no version member") << 200 << QByteArray("{\"releaseNotes\":\"x\"}")
+                                           << "已是最新版本！" << "" << "";
+        QTest::newRow("null version") << 200 << QByteArray("{\"version\":null}") << "已是最新版本！" << ""
+                                      << "";
+        QTest::newRow("older version") << 200 << QByteArray("{\"version\":\"0.9\",\"url\":\"https://x/dl\"}") << ""
+                                       << "发现新版本 0.9! 🚀" << "优化系统性能，提升稳定性。";
+        QTest::newRow("newer with notes") << 200
+                                          << QByteArray("{\"version\":\"1.2.0\",\"releaseNotes\":\"更快的卡片\"}")
+                                          << "" << "发现新版本 1.2.0! 🚀" << "更快的卡片";
+        QTest::newRow("number for version") << 200 << QByteArray("{\"version\":0.9}") << kFailed << "" << "";
+        QTest::newRow("number for url") << 200 << QByteArray("{\"version\":\"2.0\",\"url\":5}") << kFailed << ""
+                                        << "";
+        QTest::newRow("not json") << 200 << QByteArray("<html>hello</html>") << kFailed << "" << "";
+        QTest::newRow("missing file") << 404 << QByteArray("nope") << "未在服务器找到更新文件 (Status: 404)"
+                                      << "" << "";
+    }
+
+    void versionCheck()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, message);
+        QFETCH(QString, title);
+        QFETCH(QString, notes);
+
+        StandInServer server;
+        server.status = status;
+        server.body = body;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+
+        SettingsViewModel vm;
+        vm.setUpdateEndpoint(server.endpoint());
+        QSignalSpy messages(&vm, &SettingsViewModel::message);
+        QSignalSpy offers(&vm, &SettingsViewModel::updateAvailable);
+        QSignalSpy checking(&vm, &SettingsViewModel::checkingChanged);
+
+        vm.checkForUpdates();
+        QVERIFY(vm.isChecking());
+        QVERIFY(QTest::qWaitFor([&] { return !vm.isChecking(); }, 10000));
+        QCOMPARE(server.lastRequestLine, QByteArray("GET /version.json HTTP/1.1"));
+        QCOMPARE(checking.count(), 2);
+
+        if (message.isEmpty()) {
+            QCOMPARE(messages.count(), 0);
+            QCOMPARE(offers.count(), 1);
+            QCOMPARE(offers.first().at(0).toString(), title);
+            QCOMPARE(offers.first().at(1).toString(), notes);
+            // The download address passes through as given; absent means nothing to open.
+            QCOMPARE(offers.first().at(2).toString(),
+                     body.contains("https://x/dl") ? QStringLiteral("https://x/dl") : QString());
+        } else {
+            QCOMPARE(offers.count(), 0);
+            QCOMPARE(messages.count(), 1);
+            QCOMPARE(messages.first().first().toString(), message);
+        }
+    }
+
+    void versionCheckGivesUpOnASilentServer()
+    {
+        StandInServer server;
+        server.silent = true;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+
+        SettingsViewModel vm;
+        vm.setUpdateEndpoint(server.endpoint());
+        vm.setUpdateTimeout(200); // stands for the 8 seconds
+        QSignalSpy messages(&vm, &SettingsViewModel::message);
+        vm.checkForUpdates();
+        QVERIFY(QTest::qWaitFor([&] { return !vm.isChecking(); }, 10000));
+        QVERIFY(!server.lastRequestLine.isEmpty());
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.first().first().toString(), kFailed);
+    }
+
+    void versionCheckWithNoServer()
+    {
+        // Take a free port, then close it again: nothing listens there.
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        const quint16 port = probe.serverPort();
+        probe.close();
+
+        SettingsViewModel vm;
+        vm.setUpdateEndpoint(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
+        QSignalSpy messages(&vm, &SettingsViewModel::message);
+        vm.checkForUpdates();
+        QVERIFY(QTest::qWaitFor([&] { return !vm.isChecking(); }, 10000));
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.first().first().toString(), kFailed);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettingsView)
+
+#include "tst_settings_view.moc"

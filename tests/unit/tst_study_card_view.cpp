@@ -1,0 +1,461 @@
+#include "core/database/database_executor.h"
+#include "core/notification_service/notification_service.h"
+#include "fakes/fake_platform.h"
+#include "providers/providers.h"
+#include "views/study_card_view.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString kOgden = QStringLiteral("ogden_850");
+
+Word word(const QString &text, const QString &rawId = QString())
+{
+    Word w;
+    w.packId = kOgden;
+    w.rawId = rawId.isEmpty() ? text : rawId;
+    w.word = text;
+    w.categoryId = QStringLiteral("op");
+    w.meaningZhCn = QStringLiteral("义");
+    w.exampleEn = QStringLiteral("An example.");
+    return w;
+}
+
+Phrase phrase(const QString &rawId)
+{
+    Phrase p;
+    p.packId = QStringLiteral("fltrp_grade7a");
+    p.rawId = rawId;
+    p.phrase = QStringLiteral("look after ") + rawId;
+    return p;
+}
+
+Sentence sentence(const QString &rawId)
+{
+    Sentence s;
+    s.packId = QStringLiteral("fltrp_grade7a");
+    s.rawId = rawId;
+    s.sentenceEn = QStringLiteral("It is ") + rawId + u'.';
+    return s;
+}
+
+StudyState loaded()
+{
+    StudyState state;
+    state.isInitialized = true;
+    state.packId = kOgden;
+    return state;
+}
+
+QStringList rawIds(const QList<Word> &items)
+{
+    QStringList ids;
+    for (const Word &item : items)
+        ids.append(item.rawId);
+    return ids;
+}
+
+// A real database with the shipped packs and an engine over it.
+struct Store
+{
+    QTemporaryDir dir;
+    DatabaseHelper db{dir.filePath("lumora.db")};
+    DatabaseExecutor executor{db};
+    MemoryPreferenceStore preferences;
+    std::unique_ptr<StudyNotifier> study;
+
+    explicit Store(const QString &packId = kOgden)
+    {
+        db.loadBuiltinLearningPacks();
+        study = std::make_unique<StudyNotifier>(packId, executor, preferences, nullptr, nullptr);
+        awaitFuture(study->initialLoad());
+    }
+    qint64 sessions()
+    {
+        return db.database().select("SELECT COUNT(*) FROM study_sessions").first().first().toLongLong();
+    }
+};
+
+// A view-model wired to a store, speaking into a list, pausing on demand.
+struct Screen
+{
+    StudyCardViewModel vm;
+    QStringList spoken;
+    QList<int> pauses;
+    std::function<void()> pending;
+
+    Screen(Store &store, const QString &type, const StudyState &state, bool autoSpeak = true)
+    {
+        vm.setExecutor(&store.executor);
+        vm.setStudy(store.study.get());
+        vm.setSpeaker([this](const QString &text, const QString &, double) { spoken.append(text); });
+        vm.setDelay([this](int ms, std::function<void()> then) {
+            pauses.append(ms);
+            pending = std::move(then);
+        });
+        AppSettings settings;
+        settings.autoSpeakCard = autoSpeak;
+        vm.setSettings(settings);
+        vm.setItemType(type);
+        vm.setStudyState(state);
+        vm.start();
+    }
+    // Gives a verdict and waits until it is written (or the turn-back pause is asked for).
+    bool answer(const QString &verdict)
+    {
+        vm.answer(verdict);
+        return QTest::qWaitFor([&] { return !vm.busy() || pending; }, 20000);
+    }
+};
+
+} // namespace
+
+class TestStudyCardView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void queueIsNewThenDue_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("word") << "word" << QStringList{"n1", "n2", "r1"};
+        QTest::newRow("phrase") << "phrase" << QStringList{"p-new", "p-due1", "p-due2"};
+        QTest::newRow("sentence") << "sentence" << QStringList{"s-new1", "s-new2", "s-due"};
+        QTest::newRow("unknown type means words") << "letter" << QStringList{"n1", "n2", "r1"};
+    }
+    void queueIsNewThenDue()
+    {
+        QFETCH(QString, type);
+        StudyState state = loaded();
+        state.todayNewWords = {word("n1"), word("n2")};
+        state.todayReviewWords = {word("r1")};
+        state.todayNewPhrases = {phrase("p-new")};
+        state.todayReviewPhrases = {phrase("p-due1"), phrase("p-due2")};
+        state.todayNewSentences = {sentence("s-new1"), sentence("s-new2")};
+        state.todayReviewSentences = {sentence("s-due")};
+        QTEST(rawIds(StudyCardViewModel::queueFor(state, type)), "order");
+    }
+
+    void phraseBecomesCardWithNotes()
+    {
+        Phrase p = phrase("g7a_p01");
+        p.meaningZh = "照顾";
+        p.phonetic = "lʊk ˈɑːftə";
+        p.exampleEn = "She looks after her cat.";
+        p.exampleZh = "她照顾她的猫。";
+        p.usageNoteZh = "after 后接宾语";
+        p.relatedWords = "look,after";
+        const Word card = StudyCardViewModel::cardFromPhrase(p);
+        QCOMPARE(card.rawId, "g7a_p01");
+        QCOMPARE(card.packId, "fltrp_grade7a");
+        QCOMPARE(card.word, p.phrase);
+        QCOMPARE(card.categoryId, "phrase");
+        QCOMPARE(card.meaningZhCn, "照顾");
+        QCOMPARE(card.phoneticUs, p.phonetic);
+        QCOMPARE(card.phoneticUk, p.phonetic);
+        QCOMPARE(card.exampleEn, p.exampleEn);
+        QCOMPARE(card.exampleZhCn, p.exampleZh);
+        // The empty grammar points are skipped, the order is fixed.
+        QCOMPARE(card.en, "【用法说明】\nafter 后接宾语\n\n【关联单词】\nlook,after");
+        QVERIFY(card.synonyms.isEmpty());
+        QVERIFY(card.meaningZhTw.isEmpty());
+    }
+
+    void sentenceBecomesCardWithNotes_data()
+    {
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("notes");
+        QTest::newRow("english") << "I like tea." << "I like tea."
+                                 << "【语法要点】\n一般现在时\n\n【重点单词】\nlike,tea\n\n【句子类型】\n陈述句";
+        QTest::newRow("only chinese") << "" << "我喜欢茶。"
+                                      << "【语法要点】\n一般现在时\n\n【重点单词】\nlike,tea\n\n【句子类型】\n陈述句";
+    }
+    void sentenceBecomesCardWithNotes()
+    {
+        QFETCH(QString, english);
+        Sentence s = sentence("g7a_s01");
+        s.sentenceEn = english;
+        s.sentenceZh = "我喜欢茶。";
+        s.grammarPoints = "一般现在时";
+        s.relatedWords = "like,tea";
+        s.sentenceType = "陈述句";
+        const Word card = StudyCardViewModel::cardFromSentence(s);
+        QTEST(card.word, "text");
+        QTEST(card.en, "notes");
+        QCOMPARE(card.categoryId, "sentence");
+        QCOMPARE(card.meaningZhCn, "我喜欢茶。");
+        QCOMPARE(card.exampleEn, english);
+        QCOMPARE(card.exampleZhCn, "我喜欢茶。");
+        QVERIFY(card.phoneticUs.isEmpty() && card.phoneticUk.isEmpty());
+
+        s.relatedPhrases = "like tea";
+        s.sentenceType.clear();
+        QCOMPARE(StudyCardViewModel::cardFromSentence(s).en,
+                 "【语法要点】\n一般现在时\n\n【重点单词】\nlike,tea\n\n【重点短语】\nlike tea");
+    }
+
+    void phoneticLabelFollowsAccent_data()
+    {
+        QTest::addColumn<QString>("accent");
+        QTest::addColumn<QString>("us");
+        QTest::addColumn<QString>("uk");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("us, both") << "us" << "kæt" << "kat" << "us [kæt]";
+        QTest::newRow("uk, both") << "uk" << "kæt" << "kat" << "uk [kat]";
+        QTest::newRow("us, only uk") << "us" << "" << "kat" << "us [kat]";
+        QTest::newRow("uk, only us") << "uk" << "kæt" << "" << "uk [kæt]";
+        QTest::newRow("empty accent is uk") << "" << "kæt" << "kat" << "uk [kat]";
+    }
+    void phoneticLabelFollowsAccent()
+    {
+        QFETCH(QString, accent);
+        Word w = word("cat");
+        QFETCH(QString, us);
+        QFETCH(QString, uk);
+        w.phoneticUs = us;
+        w.phoneticUk = uk;
+        QTEST(StudyCardViewModel::phoneticLabel(w, accent), "label");
+    }
+
+    void backHeadlineShrinksAfterTwentyCharacters()
+    {
+        QCOMPARE(StudyCardViewModel::backWordPixelSizeFor(QString(20, u'a')), 28);
+        QCOMPARE(StudyCardViewModel::backWordPixelSizeFor(QString(21, u'a')), 22);
+    }
+
+    void scriptDependentTexts()
+    {
+        QCOMPARE(StudyCardViewModel::translate("不认识", "hant"), "不認識");
+        QCOMPARE(StudyCardViewModel::translate("不认识", "hans"), "不认识");
+        QCOMPARE(StudyCardViewModel::translate("模糊", "hant"), "模糊");
+        QCOMPARE(StudyCardViewModel::badgeTextFor("op", "hant"), "动作/操作 (Operations)");
+        QCOMPARE(StudyCardViewModel::badgeTextFor("qo", "hant"), "反義對 (Opposites)");
+        QCOMPARE(StudyCardViewModel::badgeTextFor("qo", "hans"), "反义对 (Opposites)");
+        QCOMPARE(StudyCardViewModel::badgeTextFor("sentence", "hans"), "");
+        QCOMPARE(StudyCardViewModel::categoryColorFor("qg"), QColor("#1E40AF"));
+        QCOMPARE(StudyCardViewModel::categoryColorFor("phrase"), QColor("#1E3A8A"));
+        Word w = word("cat");
+        w.meaningZhTw = "貓";
+        QCOMPARE(StudyCardViewModel::meaningFor(w, "hant"), "貓");
+        QCOMPARE(StudyCardViewModel::meaningFor(w, "hans"), "义");
+        w.meaningZhTw.clear();
+        QCOMPARE(StudyCardViewModel::meaningFor(w, "hant"), "义");
+    }
+
+    void emptyQueueFinishesWithoutSession()
+    {
+        Store store;
+        Screen screen(store, "word", loaded());
+        QVERIFY(screen.vm.finished());
+        QCOMPARE(screen.vm.correctCount(), 0);
+        QCOMPARE(screen.vm.wrongCount(), 0);
+        QVERIFY(screen.spoken.isEmpty());
+        QTest::qWait(0);
+        QCOMPARE(store.sessions(), 0);
+        QVERIFY(!store.preferences.values.contains(StudyNotifier::kDayMarkPrefix + kOgden));
+    }
+
+    void startWaitsForTheEnginesFirstLoad()
+    {
+        Store store;
+        StudyState loading = store.study->state();
+        loading.isInitialized = false;
+        Screen screen(store, "word", loading);
+        QVERIFY(!screen.vm.started());
+        screen.vm.setStudyState(store.study->state());
+        QVERIFY(screen.vm.started());
+        QCOMPARE(screen.vm.count(), store.study->state().newWordCount() + store.study->state().reviewWordCount());
+        QVERIFY(screen.vm.count() > 0);
+    }
+
+    void verdictOnFrontMovesOnAtOnce()
+    {
+        Store store;
+        Screen screen(store, "word", store.study->state());
+        QVERIFY(screen.vm.count() >= 2);
+        QSignalSpy flips(&screen.vm, &StudyCardViewModel::flippedChanged);
+        QCOMPARE(screen.spoken, QStringList{screen.vm.items().at(0).word});
+
+        QVERIFY(screen.answer("blurry"));
+        QCOMPARE(screen.vm.currentIndex(), 1);
+        QVERIFY(screen.pauses.isEmpty());
+        QCOMPARE(flips.count(), 0);
+        QCOMPARE(screen.vm.wrongCount(), 1);
+        QCOMPARE(screen.spoken.last(), screen.vm.items().at(1).word);
+    }
+
+    void verdictOnBackTurnsTheCardFirst()
+    {
+        Store store;
+        Screen screen(store, "word", store.study->state());
+        QVERIFY(screen.vm.count() >= 2);
+        const QString first = screen.vm.items().at(0).rawId;
+        screen.vm.toggleFlip();
+        QVERIFY(screen.vm.flipped());
+
+        screen.vm.answer("know");
+        screen.vm.answer("know"); // a double click: ignored while the first is written
+        QVERIFY(QTest::qWaitFor([&] { return bool(screen.pending); }, 20000));
+        // Turned back, pausing, still on the first card.
+        QVERIFY(!screen.vm.flipped());
+        QCOMPARE(screen.pauses, QList<int>{150});
+        QCOMPARE(screen.vm.currentIndex(), 0);
+        QVERIFY(screen.vm.busy());
+        QCOMPARE(screen.vm.correctCount(), 1);
+
+        screen.pending();
+        QCOMPARE(screen.vm.currentIndex(), 1);
+        QVERIFY(!screen.vm.busy());
+        QCOMPARE(store.db.getOrCreateProgress(kOgden, "word", first).recognitionScore, 1);
+        QCOMPARE(store.db.getOrCreateProgress(kOgden, "word", first).reviewCount, 1);
+    }
+
+    void autoSpeechOffSpeaksOnlyOnRequest()
+    {
+        Store store;
+        Screen screen(store, "word", store.study->state(), false);
+        QVERIFY(screen.answer("know"));
+        QVERIFY(screen.spoken.isEmpty());
+        screen.vm.speakWord();
+        QCOMPARE(screen.spoken, QStringList{screen.vm.current().word});
+    }
+
+    void completionRecordsTheSession()
+    {
+        Store store;
+        Screen screen(store, "word", store.study->state());
+        const int total = screen.vm.count();
+        QVERIFY(total >= 2);
+        for (int i = 0; i < total; ++i) {
+            QVERIFY(!screen.vm.finished());
+            QVERIFY(screen.answer(i == 0 ? "dont_know" : "know"));
+        }
+        QVERIFY(QTest::qWaitFor([&] { return screen.vm.finished(); }, 20000));
+        QCOMPARE(screen.vm.correctCount(), total - 1);
+        QCOMPARE(screen.vm.wrongCount(), 1);
+
+        const auto rows = store.db.database().select(
+            "SELECT pack_id, correct_count, wrong_count, studied_words_count FROM study_sessions");
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().value("pack_id").toString(), kOgden);
+        QCOMPARE(rows.first().value("correct_count").toInt(), total - 1);
+        QCOMPARE(rows.first().value("wrong_count").toInt(), 1);
+        QCOMPARE(rows.first().value("studied_words_count").toInt(), total);
+        // The engine's fresh state counts today in the streak.
+        screen.vm.setStudyState(store.study->state());
+        QCOMPARE(screen.vm.streakText(), "1 天");
+        QVERIFY(store.study->state().isTodayCompleted);
+    }
+
+    // In the app, completing reloads the packs, and that replaces and deletes
+    // the engine the screen is waiting on.
+    void completionFinishesWhenTheEngineIsReplaced()
+    {
+        Store store;
+        MemorySecretStore secrets;
+        NotificationService reminders(std::make_unique<RecordingScheduler>());
+        Providers providers({.executor = &store.executor, .preferences = &store.preferences, .secrets = &secrets,
+                             .reminders = &reminders});
+        QVERIFY(awaitFuture(providers.pack()->initialized()));
+        QPointer<StudyNotifier> engine = providers.study();
+        QVERIFY(awaitFuture(engine->initialLoad()));
+
+        Screen screen(store, "word", engine->state());
+        screen.vm.setStudy(engine);
+        const int total = screen.vm.count();
+        QVERIFY(total > 0);
+        for (int i = 0; i < total; ++i)
+            QVERIFY(screen.answer("know"));
+        QVERIFY(QTest::qWaitFor([&] { return screen.vm.finished(); }, 20000));
+        QVERIFY(engine.isNull() || engine->isRetired());
+        QCOMPARE(store.sessions(), 1);
+        providers.settings()->lastScheduleRun().waitForFinished();
+    }
+
+    void wordWithoutExampleBorrowsRelatedSentence()
+    {
+        const QString pack = "fltrp_grade9b";
+        Store store(pack);
+        const auto related = store.db.getRelatedSentenceForWord(pack, "adventure", "g9b_w001");
+        QVERIFY(related.has_value());
+        const auto chainPhrase = store.db.getRelatedPhraseForWord(pack, "adventure", "g9b_w001");
+
+        Word bare = word("adventure", "g9b_w001");
+        bare.packId = pack;
+        bare.exampleEn.clear();
+        StudyState state = loaded();
+        state.todayNewWords = {bare};
+
+        Screen screen(store, "word", state);
+        QVERIFY(!screen.vm.showExample());
+        QVERIFY(QTest::qWaitFor([&] { return screen.vm.showExample(); }, 20000));
+        QCOMPARE(screen.vm.exampleText(), related->sentenceEn);
+        QCOMPARE(screen.vm.exampleZh(), related->sentenceZh);
+        QVERIFY(screen.vm.showContextChain());
+        QCOMPARE(screen.vm.hasRelatedPhrase(), chainPhrase.has_value());
+        QCOMPARE(screen.vm.relatedSentence().rawId, related->rawId);
+    }
+
+    void contextChainSteps()
+    {
+        ContextChainViewModel chain;
+        Word w = word("cat");
+        w.meaningZhTw = "貓";
+        chain.setItem(w);
+        chain.setChineseMode("hant");
+        QCOMPARE(chain.wordMeaning(), "貓");
+
+        chain.setRelated(std::nullopt, sentence("s1"));
+        QCOMPARE(chain.steps(), (QStringList{"word", "sentence"}));
+        QVERIFY(chain.isFirst() && !chain.isLast());
+        QCOMPARE(chain.next(), "It is s1.");
+        QVERIFY(chain.isLast());
+        QCOMPARE(chain.next(), ""); // stays on the last step, says nothing
+        QCOMPARE(chain.currentStep(), 1);
+        chain.back();
+        chain.back();
+        QCOMPARE(chain.currentStep(), 0);
+
+        chain.setRelated(phrase("p1"), sentence("s1"));
+        QCOMPARE(chain.steps(), (QStringList{"word", "phrase", "sentence"}));
+        QCOMPARE(chain.next(), "look after p1");
+        QCOMPARE(chain.step(), "phrase");
+    }
+
+    void aiButtonsNeedAssistantAndKey_data()
+    {
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("off") << false << "sk-1" << false;
+        QTest::newRow("no key") << true << "" << false;
+        QTest::newRow("ready") << true << "sk-1" << true;
+    }
+    void aiButtonsNeedAssistantAndKey()
+    {
+        QFETCH(bool, enabled);
+        QFETCH(QString, key);
+        StudyCardViewModel vm;
+        AppSettings settings;
+        settings.aiEnabled = enabled;
+        settings.apiKey = key;
+        settings.chineseMode = "hant";
+        vm.setSettings(settings);
+        QSignalSpy messages(&vm, &StudyCardViewModel::message);
+        QSignalSpy sheets(&vm, &StudyCardViewModel::aiExplanationRequested);
+        QTEST(vm.openAiExplanation("explain"), "opens");
+        QFETCH(bool, opens);
+        QCOMPARE(sheets.count(), opens ? 1 : 0);
+        QCOMPARE(messages.count(), opens ? 0 : 1);
+        if (!opens)
+            QCOMPARE(messages.first().first().toString(), "請先在設置頁中開啟 AI 助手並配置 API Key");
+    }
+};
+
+QTEST_MAIN(TestStudyCardView)
+#include "tst_study_card_view.moc"
