@@ -57,16 +57,6 @@ Mistake quizOrCardMistake(const QString &packId, const QString &itemType, const 
                    .mistakeCount = 1, .lastMistakeAt = now, .resolvedAt = QString()};
 }
 
-template<typename Record>
-QList<Record> parseRows(const QList<RowMap> &rows)
-{
-    QList<Record> records;
-    records.reserve(rows.size());
-    for (const RowMap &row : rows)
-        records.append(Record::fromMap(row));
-    return records;
-}
-
 } // namespace
 
 StudyNotifier::StudyNotifier(const QString &packId, DatabaseExecutor &executor, PreferenceStore &preferences,
@@ -128,17 +118,17 @@ QFuture<void> StudyNotifier::refreshAllData()
             loaded.rewards = db.getRewards();
             loaded.consecutiveDays = db.getGlobalConsecutiveDays();
             loaded.isTodayCompleted = completedToday;
-            loaded.todayNewWords = parseRows<Word>(db.getTodayNewItems(packId, QStringLiteral("word"), newLimit));
+            loaded.todayNewWords = parseRecords<Word>(db.getTodayNewItems(packId, QStringLiteral("word"), newLimit));
             loaded.todayReviewWords =
-                parseRows<Word>(db.getTodayReviewItems(packId, QStringLiteral("word"), reviewLimit));
+                parseRecords<Word>(db.getTodayReviewItems(packId, QStringLiteral("word"), reviewLimit));
             loaded.todayNewPhrases =
-                parseRows<Phrase>(db.getTodayNewItems(packId, QStringLiteral("phrase"), newLimit));
+                parseRecords<Phrase>(db.getTodayNewItems(packId, QStringLiteral("phrase"), newLimit));
             loaded.todayReviewPhrases =
-                parseRows<Phrase>(db.getTodayReviewItems(packId, QStringLiteral("phrase"), reviewLimit));
+                parseRecords<Phrase>(db.getTodayReviewItems(packId, QStringLiteral("phrase"), reviewLimit));
             loaded.todayNewSentences =
-                parseRows<Sentence>(db.getTodayNewItems(packId, QStringLiteral("sentence"), newLimit));
+                parseRecords<Sentence>(db.getTodayNewItems(packId, QStringLiteral("sentence"), newLimit));
             loaded.todayReviewSentences =
-                parseRows<Sentence>(db.getTodayReviewItems(packId, QStringLiteral("sentence"), reviewLimit));
+                parseRecords<Sentence>(db.getTodayReviewItems(packId, QStringLiteral("sentence"), reviewLimit));
             return loaded;
         })
         .then(this, [this](const StudyState &loaded) { publish(loaded); });

@@ -22,16 +22,6 @@ ContentTable contentTableFor(const QString &itemType)
     return {"sentences", "s", "sentence"};
 }
 
-template<typename Record>
-QList<Record> parseAll(const QList<RowMap> &rows)
-{
-    QList<Record> records;
-    records.reserve(rows.size());
-    for (const RowMap &row : rows)
-        records.append(Record::fromMap(row));
-    return records;
-}
-
 // "%,art,%" matches "art" as a whole item of the comma-joined list. LIKE's own
 // wildcards in the item are escaped, so "g7a_w001" does not also match "g7aXw001".
 QString wholeItemPattern(const QString &item)
@@ -74,13 +64,13 @@ QList<RowMap> DatabaseHelper::getTodayNewItems(const QString &packId, const QStr
 
 QList<LearningPack> DatabaseHelper::getAllLearningPacks()
 {
-    return parseAll<LearningPack>(
+    return parseRecords<LearningPack>(
         database().select(QStringLiteral("SELECT * FROM learning_packs ORDER BY sort_order ASC, id ASC")));
 }
 
 QList<Word> DatabaseHelper::getWordsByPack(const QString &packId)
 {
-    return parseAll<Word>(database().select(
+    return parseRecords<Word>(database().select(
         QStringLiteral("SELECT * FROM words WHERE pack_id = ? ORDER BY unit_order ASC, word_order ASC, id ASC"),
         {packId}));
 }
@@ -94,7 +84,7 @@ QList<RowMap> DatabaseHelper::getPackUnits(const QString &packId)
 
 QList<Word> DatabaseHelper::getStudiedWords(const QString &packId)
 {
-    return parseAll<Word>(database().select(
+    return parseRecords<Word>(database().select(
         QStringLiteral("SELECT w.* FROM words w JOIN item_progress p ON w.raw_id = p.item_id AND "
                        "p.pack_id = w.pack_id AND p.item_type = 'word' WHERE w.pack_id = ? AND p.status != 'new'"),
         {packId}));

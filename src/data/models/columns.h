@@ -89,5 +89,16 @@ private:
     const char *m_recordName;
 };
 
+// Every row parsed by the record's fromMap.
+template<typename Record>
+QList<Record> parseRecords(const QList<RowMap> &rows)
+{
+    QList<Record> records;
+    records.reserve(rows.size());
+    for (const RowMap &row : rows)
+        records.append(Record::fromMap(row));
+    return records;
+}
+
 // Splits a stored list ("a,b,,c") into its non-empty pieces, untrimmed.
 QStringList splitListColumn(const QString &text);
