@@ -3,3 +3,4 @@
 Q_LOGGING_CATEGORY(lcApp, "lumora.app")
 Q_LOGGING_CATEGORY(lcDb, "lumora.db")
 Q_LOGGING_CATEGORY(lcTheme, "lumora.theme")
+Q_LOGGING_CATEGORY(lcAi, "lumora.ai")

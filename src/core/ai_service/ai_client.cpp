@@ -1,0 +1,348 @@
+#include "core/ai_service/ai_service.h"
+
+#include "core/log.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPromise>
+#include <QStringDecoder>
+#include <QTimer>
+
+#include <atomic>
+#include <memory>
+#include <variant>
+
+namespace {
+
+std::atomic<int> g_timeoutMs = AiService::kTimeoutMs;
+
+const QString kChatCompletions = QStringLiteral("/chat/completions");
+const QByteArray kTemperature = "0.7";
+
+// The body keys must go out in a fixed order, which QJsonObject (sorted) cannot
+// keep, so bodies are written by hand from JSON-escaped strings.
+QByteArray jsonString(const QString &text)
+{
+    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return array.mid(1, array.size() - 2);
+}
+
+QByteArray joined(const QList<QByteArray> &items)
+{
+    return '[' + items.join(',') + ']';
+}
+
+QByteArray openAiMessage(const QString &role, const QString &content)
+{
+    return "{\"role\":" + jsonString(role) + ",\"content\":" + jsonString(content) + '}';
+}
+
+QByteArray openAiBody(const AppSettings &settings, const QList<QByteArray> &messages)
+{
+    const QString model = settings.model.isEmpty() ? AiDefaults::kDeepSeekModel : settings.model;
+    return "{\"model\":" + jsonString(model) + ",\"messages\":" + joined(messages)
+           + ",\"temperature\":" + kTemperature + '}';
+}
+
+QByteArray geminiParts(const QString &text)
+{
+    return "[{\"text\":" + jsonString(text) + "}]";
+}
+
+QByteArray geminiContent(const QString &role, const QString &text)
+{
+    return "{\"role\":" + jsonString(role) + ",\"parts\":" + geminiParts(text) + '}';
+}
+
+QByteArray generationConfig()
+{
+    return "\"generationConfig\":{\"temperature\":" + kTemperature + '}';
+}
+
+const AiService::Headers kJsonOnly = {{"Content-Type", "application/json"}};
+
+QString roleOf(const AiService::ChatMessage &entry)
+{
+    return entry.value(QStringLiteral("role"), QStringLiteral("user"));
+}
+
+QString contentOf(const AiService::ChatMessage &entry)
+{
+    return entry.value(QStringLiteral("content"));
+}
+
+// Follows object keys and array indexes; a missing step gives an undefined
+// value, a step into the wrong kind of value is a malformed answer.
+QJsonValue walk(const QJsonValue &root, std::initializer_list<std::variant<const char *, int>> path)
+{
+    QJsonValue current = root;
+    for (const auto &step : path) {
+        if (current.isUndefined() || current.isNull())
+            return QJsonValue(QJsonValue::Undefined);
+        if (const auto *key = std::get_if<const char *>(&step)) {
+            if (!current.isObject())
+                throw AiError(AiError::Kind::BadAnswer, QStringLiteral("Unexpected answer shape at \"%1\"").arg(QLatin1String(*key)));
+            current = current.toObject().value(QLatin1String(*key));
+        } else {
+            const int index = std::get<int>(step);
+            if (!current.isArray())
+                throw AiError(AiError::Kind::BadAnswer, QStringLiteral("Unexpected answer shape at [%1]").arg(index));
+            const QJsonArray array = current.toArray();
+            current = index < array.size() ? array.at(index) : QJsonValue(QJsonValue::Undefined);
+        }
+    }
+    return current;
+}
+
+// Decodes the raw bytes as UTF-8 whatever charset the server declared.
+QJsonValue parseAnswer(const QByteArray &body)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(body);
+    if (decoder.hasError())
+        throw AiError(AiError::Kind::BadAnswer, QStringLiteral("The answer is not valid UTF-8"));
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError)
+        throw AiError(AiError::Kind::BadAnswer, QStringLiteral("The answer is not JSON: ") + error.errorString());
+    return document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
+}
+
+QString answerText(const QJsonValue &value, const QString &noAnswer)
+{
+    if (!value.isString() || value.toString().isEmpty())
+        throw AiError(AiError::Kind::NoAnswer, noAnswer);
+    return value.toString().trimmed();
+}
+
+// Removes the key from any text that may echo it (error strings name the address).
+QString scrubbed(QString text, const QString &secret)
+{
+    if (secret.isEmpty())
+        return text;
+    text.replace(secret, QStringLiteral("***"));
+    const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(secret));
+    if (encoded != secret)
+        text.replace(encoded, QStringLiteral("***"));
+    return text;
+}
+
+const char *kindName(AiError::Kind kind)
+{
+    switch (kind) {
+    case AiError::Kind::EmptyBaseUrl: return "no base address";
+    case AiError::Kind::Status: return "status";
+    case AiError::Kind::NoAnswer: return "no answer text";
+    case AiError::Kind::TimedOut: return "timed out";
+    case AiError::Kind::Network: return "network";
+    case AiError::Kind::BadAnswer: return "malformed answer";
+    }
+    return "unknown";
+}
+
+bool usableAddress(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty() && (scheme == u"http" || scheme == u"https");
+}
+
+} // namespace
+
+AiError::AiError(Kind kind, QString message)
+    : m_kind(kind), m_message(std::move(message)), m_utf8(m_message.toUtf8())
+{
+}
+
+void AiService::setTimeoutMs(int ms)
+{
+    g_timeoutMs = ms;
+}
+
+int AiService::timeoutMs()
+{
+    return g_timeoutMs;
+}
+
+// ---------------------------------------------------------------- addresses
+
+QUrl AiService::openAiAddress(const QString &baseUrl)
+{
+    QString address = baseUrl.trimmed();
+    if (address.isEmpty())
+        throw AiError(AiError::Kind::EmptyBaseUrl, QStringLiteral("API Base URL is empty"));
+    if (!address.endsWith(kChatCompletions))
+        address += address.endsWith(u'/') ? kChatCompletions.mid(1) : kChatCompletions;
+    return QUrl(address);
+}
+
+QUrl AiService::geminiAddress(const AppSettings &settings)
+{
+    QString base = settings.baseUrl.trimmed();
+    if (base.isEmpty() || base == AiDefaults::kDeepSeekBaseUrl)
+        base = AiDefaults::kGeminiBaseUrl;
+    QString model = settings.model;
+    if (model.isEmpty() || model == AiDefaults::kDeepSeekModel)
+        model = AiDefaults::kGeminiModel;
+    return QUrl(base + QStringLiteral("/v1beta/models/") + model + QStringLiteral(":generateContent?key=")
+                + settings.apiKey);
+}
+
+// ---------------------------------------------------------------- requests
+
+AiService::Request AiService::openAiSingleShotRequest(const QString &word, const QString &systemPrompt,
+                                                      const AppSettings &settings)
+{
+    return {openAiAddress(settings.baseUrl),
+            {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + settings.apiKey.toUtf8()}},
+            openAiBody(settings, {openAiMessage(QStringLiteral("system"), systemPrompt),
+                                  openAiMessage(QStringLiteral("user"), kExplainTurn + word)})};
+}
+
+AiService::Request AiService::openAiChatRequest(const ChatHistory &history, const QString &systemPrompt,
+                                                const AppSettings &settings)
+{
+    QList<QByteArray> messages{openAiMessage(QStringLiteral("system"), systemPrompt)};
+    for (const ChatMessage &entry : history)
+        messages.append(openAiMessage(roleOf(entry), contentOf(entry)));
+    return {openAiAddress(settings.baseUrl),
+            {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + settings.apiKey.toUtf8()}},
+            openAiBody(settings, messages)};
+}
+
+AiService::Request AiService::geminiSingleShotRequest(const QString &word, const QString &systemPrompt,
+                                                      const AppSettings &settings)
+{
+    const QString text = systemPrompt + QStringLiteral("\n\n") + kExplainTurn + word;
+    return {geminiAddress(settings), kJsonOnly,
+            "{\"contents\":[" + geminiContent(QStringLiteral("user"), text) + "]," + generationConfig() + '}'};
+}
+
+AiService::Request AiService::geminiChatRequest(const ChatHistory &history, const QString &systemPrompt,
+                                                const AppSettings &settings)
+{
+    QList<QByteArray> contents;
+    for (const ChatMessage &entry : history) {
+        const QString role = roleOf(entry) == u"assistant" ? QStringLiteral("model") : QStringLiteral("user");
+        contents.append(geminiContent(role, contentOf(entry)));
+    }
+    return {geminiAddress(settings), kJsonOnly,
+            "{\"systemInstruction\":{\"parts\":" + geminiParts(systemPrompt) + "},\"contents\":" + joined(contents)
+                + ',' + generationConfig() + '}'};
+}
+
+// ---------------------------------------------------------------- answers
+
+QString AiService::openAiAnswer(const QByteArray &body)
+{
+    return answerText(walk(parseAnswer(body), {"choices", 0, "message", "content"}),
+                      QStringLiteral("No content returned from model"));
+}
+
+QString AiService::geminiAnswer(const QByteArray &body)
+{
+    return answerText(walk(parseAnswer(body), {"candidates", 0, "content", "parts", 0, "text"}),
+                      QStringLiteral("No text returned from Gemini model"));
+}
+
+// ---------------------------------------------------------------- transport
+
+QFuture<QString> AiService::send(const std::function<Request()> &build, QString (*answer)(const QByteArray &),
+                                 const QString &secret)
+{
+    Request request;
+    try {
+        request = build();
+    } catch (const AiError &error) {
+        return QtFuture::makeExceptionalFuture<QString>(error);
+    }
+
+    auto promise = std::make_shared<QPromise<QString>>();
+    QFuture<QString> future = promise->future();
+    promise->start();
+    const auto fail = [promise](const AiError &error) {
+        promise->setException(error);
+        promise->finish();
+    };
+    if (!usableAddress(request.url)) {
+        fail(AiError(AiError::Kind::Network, QStringLiteral("The API address is not a valid http(s) address")));
+        return future;
+    }
+
+    // A fresh client per request: requests share nothing and may overlap.
+    auto *client = new QNetworkAccessManager;
+    QNetworkRequest networkRequest(request.url);
+    for (const auto &[name, value] : request.headers)
+        networkRequest.setRawHeader(name, value);
+    // A redirect would carry the key to an address nobody configured.
+    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    QNetworkReply *reply = client->post(networkRequest, request.body);
+
+    const int limitMs = timeoutMs();
+    auto timedOut = std::make_shared<bool>(false);
+    auto *timer = new QTimer(reply);
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, reply, [reply, timedOut] {
+        *timedOut = true;
+        reply->abort();
+    });
+    timer->start(limitMs);
+
+    const QString host = request.url.host();
+    QObject::connect(reply, &QNetworkReply::finished, client, [=] {
+        reply->deleteLater();
+        client->deleteLater();
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        try {
+            if (*timedOut)
+                throw AiError(AiError::Kind::TimedOut,
+                              QStringLiteral("The request timed out after %1 seconds").arg(limitMs / 1000.0));
+            if (!status.isValid() || (status.toInt() == 200 && reply->error() != QNetworkReply::NoError))
+                throw AiError(AiError::Kind::Network, scrubbed(reply->errorString(), secret));
+            const QByteArray body = reply->readAll();
+            if (status.toInt() != 200)
+                throw AiError(AiError::Kind::Status, QStringLiteral("Request failed with status code %1: %2")
+                                                         .arg(status.toInt())
+                                                         .arg(scrubbed(QString::fromUtf8(body), secret)));
+            promise->addResult(answer(body));
+            promise->finish();
+        } catch (const AiError &error) {
+            qCInfo(lcAi).noquote() << "AI request to" << host << "failed:" << kindName(error.kind())
+                                   << (status.isValid() ? status.toInt() : 0);
+            fail(error);
+        }
+    });
+    return future;
+}
+
+QFuture<QString> AiService::_callOpenAiCompatible(const QString &word, const QString &systemPrompt,
+                                                  const AppSettings &settings)
+{
+    return send([&] { return openAiSingleShotRequest(word, systemPrompt, settings); }, &openAiAnswer,
+                settings.apiKey);
+}
+
+QFuture<QString> AiService::_callGemini(const QString &word, const QString &systemPrompt,
+                                        const AppSettings &settings)
+{
+    return send([&] { return geminiSingleShotRequest(word, systemPrompt, settings); }, &geminiAnswer,
+                settings.apiKey);
+}
+
+QFuture<QString> AiService::_chatOpenAiCompatible(const ChatHistory &history, const QString &systemPrompt,
+                                                  const AppSettings &settings)
+{
+    return send([&] { return openAiChatRequest(history, systemPrompt, settings); }, &openAiAnswer,
+                settings.apiKey);
+}
+
+QFuture<QString> AiService::_chatGemini(const ChatHistory &history, const QString &systemPrompt,
+                                        const AppSettings &settings)
+{
+    return send([&] { return geminiChatRequest(history, systemPrompt, settings); }, &geminiAnswer,
+                settings.apiKey);
+}
