@@ -18,7 +18,7 @@ command -v Xvfb >/dev/null || { echo "screenshot: Xvfb is missing (./test instal
 
 tmp="$(mktemp -d)"
 cleanup() {
-    [ -n "${app_pid:-}" ] && kill "$app_pid" 2>/dev/null || true
+    [ -n "${app_pid:-}" ] && kill -- "-$app_pid" 2>/dev/null || true
     [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
     rm -rf "$tmp"
 }
@@ -35,8 +35,12 @@ Xvfb "$display" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 sleep 1
 
+# Its own session bus with an unlocked, throw-away keyring: a stored key never
+# reaches the developer's keyring, and no keyring prompt covers the window.
 DISPLAY="$display" XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/data" XDG_CACHE_HOME="$tmp/cache" \
-    XDG_RUNTIME_DIR="$tmp/runtime" QT_QPA_PLATFORM=xcb "$app" >"$tmp/app.log" 2>&1 &
+    XDG_RUNTIME_DIR="$tmp/runtime" QT_QPA_PLATFORM=xcb setsid dbus-run-session -- bash -c '
+      echo -n "lumora-screenshot" | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1
+      exec "$0"' "$app" >"$tmp/app.log" 2>&1 &
 app_pid=$!
 sleep "$wait_s"
 

@@ -22,6 +22,8 @@ Page {
     readonly property color green: "#4CAF50"
     readonly property color teal: "#009688"
     readonly property alias viewModel: vm
+    // The open AI sheet, if any; it destroys itself when closed.
+    property AiExplanationSheet aiSheet: null
     readonly property alias contextChainSheet: chainSheet
 
     background: Rectangle { color: page.theme.background }
@@ -32,6 +34,16 @@ Page {
         studyState: Providers.study.state
         settings: Providers.settings.state
         onMessage: (text) => snack.show(text)
+        // The sheet asks the AI teacher about the card shown when it opened.
+        onAiExplanationRequested: (mode) => {
+            page.aiSheet = aiSheetComponent.createObject(page, { item: vm.current, settings: vm.settings, mode: mode })
+            page.aiSheet.open()
+        }
+    }
+
+    Component {
+        id: aiSheetComponent
+        AiExplanationSheet { objectName: "aiExplanationSheet" }
     }
 
     // The queue is read once the first frame is up.

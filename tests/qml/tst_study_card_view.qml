@@ -111,4 +111,34 @@ TestCase {
         compare(findByName(finished.item, "figure_wrong").text, "0")
         compare(findByName(finished.item, "finishedTitle").text, "恭喜完成今日学习！")
     }
+
+    // The card's request opens the teacher's sheet for the shown word; a failed
+    // request shows the red line; the cross closes and destroys the sheet.
+    function test_aiSheetOpensForTheCard() {
+        waitForState()
+        const state = Providers.study.state
+        if (state.newWordCount + state.reviewWordCount === 0)
+            skip("no words due in the test database")
+        const page = createTemporaryObject(studyComponent, testCase.Window.contentItem, { itemType: "word" })
+        const vm = page.viewModel
+        tryVerify(() => vm.started)
+        // Nobody listens on the discard port: the request fails at once, off the network.
+        let settings = vm.settings
+        settings.baseUrl = "http://127.0.0.1:9/v1"
+        vm.settings = settings
+
+        vm.aiExplanationRequested("scenarios")
+        const sheet = page.aiSheet
+        verify(sheet !== null)
+        tryVerify(() => sheet.opened)
+        compare(sheet.item.word, vm.current.word)
+        compare(findByName(sheet.contentItem, "aiSheetTitle").text, "AI 老师造句")
+        const failed = findByName(sheet.contentItem, "aiSheetFailed")
+        tryVerify(() => failed.visible, 10000)
+        compare(failed.text, "解释获取失败，请检查设置或网络")
+        verify(!findByName(sheet.contentItem, "aiSheetSpeak").visible)
+
+        mouseClick(findByName(sheet.contentItem, "aiSheetCross"))
+        tryVerify(() => page.aiSheet === null)
+    }
 }

@@ -1,0 +1,86 @@
+#include "views/ai_explanation_sheet.h"
+
+#include "core/ai_service/ai_service.h"
+#include "core/tts_service/tts_service.h"
+#include "views/study_card_view.h"
+
+AiExplanationViewModel::AiExplanationViewModel(QObject *parent)
+    : QObject(parent),
+      m_speak([](const QString &text) { TtsService::instance().speakChinese(text); }),
+      m_stop([] { TtsService::instance().stop(); })
+{
+}
+
+// Closing the sheet ends its reading aloud.
+AiExplanationViewModel::~AiExplanationViewModel()
+{
+    m_stop();
+}
+
+void AiExplanationViewModel::setItem(const Word &item)
+{
+    m_item = item;
+    emit inputsChanged();
+}
+
+void AiExplanationViewModel::setSettings(const AppSettings &settings)
+{
+    m_settings = settings;
+    emit inputsChanged();
+}
+
+void AiExplanationViewModel::setMode(const QString &mode)
+{
+    if (m_mode == mode)
+        return;
+    m_mode = mode;
+    emit inputsChanged();
+}
+
+void AiExplanationViewModel::setSpeech(Speak speak, Stop stop)
+{
+    m_speak = std::move(speak);
+    m_stop = std::move(stop);
+}
+
+QString AiExplanationViewModel::t(const QString &text) const
+{
+    return StudyCardViewModel::translate(text, m_settings.chineseMode);
+}
+
+QString AiExplanationViewModel::title() const
+{
+    return t(m_mode == u"scenarios" ? QStringLiteral("AI 老师造句") : QStringLiteral("AI 老师讲解"));
+}
+
+QVariantMap AiExplanationViewModel::texts() const
+{
+    return {{QStringLiteral("thinking"), QStringLiteral("AI 正在思考中...")},
+            {QStringLiteral("failed"), t(QStringLiteral("解释获取失败，请检查设置或网络"))},
+            {QStringLiteral("speak"), t(QStringLiteral("语音朗读"))},
+            {QStringLiteral("close"), t(QStringLiteral("关闭"))}};
+}
+
+void AiExplanationViewModel::start()
+{
+    if (m_status != Idle)
+        return;
+    setStatus(Waiting);
+    // Continuations tied to this object are dropped when the sheet is gone.
+    AiService::explainWord(m_settings, m_mode, m_settings.userName, m_item.word)
+        .then(this, [this](const QString &answer) { setStatus(Done, answer); })
+        .onFailed(this, [this] { setStatus(Failed); });
+}
+
+void AiExplanationViewModel::speakAnswer()
+{
+    if (m_status == Done)
+        m_speak(m_answer);
+}
+
+void AiExplanationViewModel::setStatus(Status status, const QString &answer)
+{
+    m_status = status;
+    m_answer = answer;
+    emit statusChanged();
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "data/models/word.h"
+#include "providers/app_settings.h"
+
+#include <QObject>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+
+// The AI teacher's explanation of one card: asks once when started, then
+// holds the answer or the failure. A late answer after the sheet is gone is
+// dropped with this object.
+class AiExplanationViewModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(Word item READ item WRITE setItem NOTIFY inputsChanged)
+    Q_PROPERTY(AppSettings settings READ settings WRITE setSettings NOTIFY inputsChanged)
+    // "explain" or "scenarios".
+    Q_PROPERTY(QString mode READ mode WRITE setMode NOTIFY inputsChanged)
+    Q_PROPERTY(Status status READ status NOTIFY statusChanged)
+    Q_PROPERTY(QString answer READ answer NOTIFY statusChanged)
+    Q_PROPERTY(QString title READ title NOTIFY inputsChanged)
+    Q_PROPERTY(QVariantMap texts READ texts NOTIFY inputsChanged)
+
+public:
+    enum Status { Idle, Waiting, Done, Failed };
+    Q_ENUM(Status)
+
+    using Speak = std::function<void(const QString &text)>;
+    using Stop = std::function<void()>;
+
+    explicit AiExplanationViewModel(QObject *parent = nullptr);
+    ~AiExplanationViewModel() override;
+
+    const Word &item() const { return m_item; }
+    void setItem(const Word &item);
+    const AppSettings &settings() const { return m_settings; }
+    void setSettings(const AppSettings &settings);
+    const QString &mode() const { return m_mode; }
+    void setMode(const QString &mode);
+
+    Status status() const { return m_status; }
+    const QString &answer() const { return m_answer; }
+    QString title() const;
+    QVariantMap texts() const;
+
+    // Sends the one request of this sheet; later calls do nothing.
+    Q_INVOKABLE void start();
+    // Reads the whole answer aloud, Markdown marks and all.
+    Q_INVOKABLE void speakAnswer();
+
+    // Tests listen instead of the speech service.
+    void setSpeech(Speak speak, Stop stop);
+
+signals:
+    void inputsChanged();
+    void statusChanged();
+
+private:
+    QString t(const QString &text) const;
+    void setStatus(Status status, const QString &answer = {});
+
+    Word m_item;
+    AppSettings m_settings;
+    QString m_mode = QStringLiteral("explain");
+    Status m_status = Idle;
+    QString m_answer;
+    Speak m_speak;
+    Stop m_stop;
+};
