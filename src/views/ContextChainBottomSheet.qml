@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import QtQuick.Shapes
 import Lumora
 
 // Word → phrase → sentence, one step at a time, for the word card's item.
@@ -43,42 +42,13 @@ Drawer {
         chineseMode: sheet.chineseMode
     }
 
-    // A 24 × 24 line-art icon; `fill` is filled, `stroke` drawn with round ends.
-    component Glyph: Item {
-        id: glyph
-        property string fill
-        property string stroke
-        property color color
-        implicitWidth: 24
-        implicitHeight: 24
-        Shape {
-            anchors.centerIn: parent
-            width: 24
-            height: 24
-            scale: Math.min(glyph.width, glyph.height) / 24
-            ShapePath {
-                fillColor: glyph.fill !== "" ? glyph.color : "transparent"
-                strokeColor: "transparent"
-                PathSvg { path: glyph.fill !== "" ? glyph.fill : "M0 0" }
-            }
-            ShapePath {
-                fillColor: "transparent"
-                strokeColor: glyph.stroke !== "" ? glyph.color : "transparent"
-                strokeWidth: 2
-                capStyle: ShapePath.RoundCap
-                joinStyle: ShapePath.RoundJoin
-                PathSvg { path: glyph.stroke !== "" ? glyph.stroke : "M0 0" }
-            }
-        }
-    }
-
     component SpeakerButton: ToolButton {
         id: speakerButton
         property color tint
         focusPolicy: Qt.NoFocus
         implicitWidth: 44
         implicitHeight: 44
-        contentItem: Glyph {
+        contentItem: LineGlyph {
             fill: "M3 9 L7 9 L12 4.5 L12 19.5 L7 15 L3 15 Z"
             stroke: "M15.5 8.5 Q18 12 15.5 15.5 M18 6 Q22.5 12 18 18"
             color: speakerButton.tint
@@ -153,7 +123,7 @@ Drawer {
                     objectName: "chainClose"
                     focusPolicy: Qt.NoFocus
                     onClicked: sheet.close()
-                    contentItem: Glyph {
+                    contentItem: LineGlyph {
                         stroke: "M6 6 L18 18 M18 6 L6 18"
                         color: sheet.theme.onSurfaceVariant
                     }
@@ -311,7 +281,7 @@ Drawer {
                         spacing: 6
                         leftPadding: 8
                         rightPadding: 8
-                        Glyph {
+                        LineGlyph {
                             anchors.verticalCenter: parent.verticalCenter
                             width: 18
                             height: 18
@@ -352,7 +322,7 @@ Drawer {
                             color: sheet.theme.onPrimary
                             font: sheet.theme.labelLarge.font
                         }
-                        Glyph {
+                        LineGlyph {
                             visible: !chain.isLast
                             anchors.verticalCenter: parent.verticalCenter
                             width: 18

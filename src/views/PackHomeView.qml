@@ -28,27 +28,6 @@ Page {
 
     Component.onCompleted: vm.loadUnits()
 
-    // A filled 24 × 24 line-art icon.
-    component GlyphIcon: Item {
-        id: glyph
-        property string path
-        property color color
-        implicitWidth: 24
-        implicitHeight: 24
-        Shape {
-            anchors.centerIn: parent
-            width: 24
-            height: 24
-            scale: Math.min(glyph.width, glyph.height) / 24
-            ShapePath {
-                fillColor: glyph.color
-                fillRule: ShapePath.OddEvenFill
-                strokeColor: "transparent"
-                PathSvg { path: glyph.path }
-            }
-        }
-    }
-
     // A plain rounded card with a soft shadow.
     component Card: Rectangle {
         radius: page.theme.cardRadius
@@ -132,12 +111,12 @@ Page {
                 onClicked: Router.go("/pack-selection")
                 contentItem: Row {
                     spacing: 6
-                    GlyphIcon {
+                    LineGlyph {
                         anchors.verticalCenter: parent.verticalCenter
                         width: 20
                         height: 20
                         // two opposite arrows
-                        path: "M7 4 L2 9 L7 14 L7 10.5 L16 10.5 L16 7.5 L7 7.5 Z M17 10 L22 15 L17 20 L17 16.5 L8 16.5 L8 13.5 L17 13.5 Z"
+                        fill: "M7 4 L2 9 L7 14 L7 10.5 L16 10.5 L16 7.5 L7 7.5 Z M17 10 L22 15 L17 20 L17 16.5 L8 16.5 L8 13.5 L17 13.5 Z"
                         color: page.theme.primary
                     }
                     Label {
@@ -367,9 +346,9 @@ Page {
                                     implicitHeight: 40
                                     radius: 12
                                     color: Qt.alpha(entry.modelData.color, 0.12)
-                                    GlyphIcon {
+                                    LineGlyph {
                                         anchors.centerIn: parent
-                                        path: page.entryIcons[entry.modelData.kind]
+                                        fill: page.entryIcons[entry.modelData.kind]
                                         color: entry.modelData.color
                                     }
                                 }
@@ -468,10 +447,10 @@ Page {
                                 color: page.theme.bodyMedium.color
                             }
                         }
-                        GlyphIcon {
+                        LineGlyph {
                             width: 20
                             height: 20
-                            path: "M9 5 L16 12 L9 19 L7.6 17.6 L13.2 12 L7.6 6.4 Z"
+                            fill: "M9 5 L16 12 L9 19 L7.6 17.6 L13.2 12 L7.6 6.4 Z"
                             color: page.theme.outline
                         }
                     }

@@ -23,27 +23,6 @@ Page {
         onChosen: Router.go("/")
     }
 
-    // A filled 24 × 24 line-art icon.
-    component GlyphIcon: Item {
-        id: glyph
-        property string path
-        property color color
-        implicitWidth: 24
-        implicitHeight: 24
-        Shape {
-            anchors.centerIn: parent
-            width: 24
-            height: 24
-            scale: Math.min(glyph.width, glyph.height) / 24
-            ShapePath {
-                fillColor: glyph.color
-                fillRule: ShapePath.OddEvenFill
-                strokeColor: "transparent"
-                PathSvg { path: glyph.path }
-            }
-        }
-    }
-
     // A rounded card face whose fill may run diagonally from one colour to another.
     component CardFace: Shape {
         id: face
@@ -85,8 +64,8 @@ Page {
             ToolButton {
                 objectName: "backButton"
                 visible: vm.backAction !== PackSelectionViewModel.NoBack
-                contentItem: GlyphIcon {
-                    path: "M20 11 L8 11 L13 6 L11.5 4.5 L4 12 L11.5 19.5 L13 18 L8 13 L20 13 Z"
+                contentItem: LineGlyph {
+                    fill: "M20 11 L8 11 L13 6 L11.5 4.5 L4 12 L11.5 19.5 L13 18 L8 13 L20 13 Z"
                     color: page.theme.onSurface
                 }
                 onClicked: {

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import QtQuick.Shapes
 import Lumora
 
 // The settings tab: one scrolling list of cards, each control ending in a
@@ -44,35 +43,11 @@ Item {
         }
     }
 
-    // Line-art icon on a 24 x 24 grid.
-    component Glyph: Item {
-        id: glyph
-
-        property string path
-        property color color: root.hintGrey
-        property bool filled: false
-
+    // Settings icons are line drawings, a little smaller, grey unless told.
+    component Glyph: LineGlyph {
         implicitWidth: 22
         implicitHeight: 22
-
-        Shape {
-            anchors.centerIn: parent
-            width: 24
-            height: 24
-            scale: Math.min(glyph.width, glyph.height) / 24
-            antialiasing: true
-            layer.enabled: true
-            layer.samples: 4
-
-            ShapePath {
-                strokeColor: glyph.filled ? "transparent" : glyph.color
-                strokeWidth: 2
-                fillColor: glyph.filled ? glyph.color : "transparent"
-                capStyle: ShapePath.RoundCap
-                joinStyle: ShapePath.RoundJoin
-                PathSvg { path: glyph.path }
-            }
-        }
+        color: root.hintGrey
     }
 
     component SectionHeader: Text {
@@ -257,7 +232,7 @@ Item {
                     subtitle: Providers.pack.state.hasCurrentPack ? Providers.pack.state.currentPack.title : "未选择"
                     clickable: true
                     onClicked: Router.push("/pack-selection")
-                    Glyph { path: root.chevronPath }
+                    Glyph { stroke: root.chevronPath }
                 }
             }
             Card {
@@ -267,7 +242,7 @@ Item {
                     subtitle: vm.settings.userName
                     clickable: true
                     onClicked: nameDialog.openWith(vm.settings.userName)
-                    Glyph { path: root.editPath }
+                    Glyph { stroke: root.editPath }
                 }
             }
             Card {
@@ -353,7 +328,7 @@ Item {
                         implicitWidth: 40
                         implicitHeight: 40
                         contentItem: Item {
-                            Glyph { anchors.centerIn: parent; path: root.editPath }
+                            Glyph { anchors.centerIn: parent; stroke: root.editPath }
                         }
                         onClicked: limitDialog.openFor(false)
                     }
@@ -376,7 +351,7 @@ Item {
                         implicitWidth: 40
                         implicitHeight: 40
                         contentItem: Item {
-                            Glyph { anchors.centerIn: parent; path: root.editPath }
+                            Glyph { anchors.centerIn: parent; stroke: root.editPath }
                         }
                         onClicked: limitDialog.openFor(true)
                     }
@@ -410,7 +385,7 @@ Item {
                         font: Theme.restyled(root.theme.bodyLarge.font, 16, Font.DemiBold)
                         color: root.theme.primary
                     }
-                    Glyph { anchors.verticalCenter: parent.verticalCenter; path: root.chevronPath }
+                    Glyph { anchors.verticalCenter: parent.verticalCenter; stroke: root.chevronPath }
                 }
             }
 
@@ -502,7 +477,7 @@ Item {
                                 anchors.verticalCenter: parent.verticalCenter
                                 width: 20
                                 height: 20
-                                path: root.savePath
+                                stroke: root.savePath
                                 color: root.theme.buttonForeground
                             }
                             Label {
@@ -527,7 +502,7 @@ Item {
                     spacing: 12
 
                     Glyph {
-                        path: root.infoPath
+                        stroke: root.infoPath
                         color: root.theme.primary
                         width: 26
                         height: 26

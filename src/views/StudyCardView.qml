@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import QtQuick.Shapes
 import Lumora
 
 // The day's flip cards of one item type, then the finished view.
@@ -70,35 +69,6 @@ Page {
         onActivated: page.leave()
     }
 
-    // A 24 × 24 line-art icon; `fill` is filled, `stroke` drawn with round ends.
-    component Glyph: Item {
-        id: glyph
-        property string fill
-        property string stroke
-        property color color
-        implicitWidth: 24
-        implicitHeight: 24
-        Shape {
-            anchors.centerIn: parent
-            width: 24
-            height: 24
-            scale: Math.min(glyph.width, glyph.height) / 24
-            ShapePath {
-                fillColor: glyph.fill !== "" ? glyph.color : "transparent"
-                strokeColor: "transparent"
-                PathSvg { path: glyph.fill !== "" ? glyph.fill : "M0 0" }
-            }
-            ShapePath {
-                fillColor: "transparent"
-                strokeColor: glyph.stroke !== "" ? glyph.color : "transparent"
-                strokeWidth: 2
-                capStyle: ShapePath.RoundCap
-                joinStyle: ShapePath.RoundJoin
-                PathSvg { path: glyph.stroke !== "" ? glyph.stroke : "M0 0" }
-            }
-        }
-    }
-
     component IconButton: ToolButton {
         id: iconButton
         property string fill
@@ -108,7 +78,7 @@ Page {
         focusPolicy: Qt.NoFocus
         implicitWidth: size + 20
         implicitHeight: size + 20
-        contentItem: Glyph {
+        contentItem: LineGlyph {
             width: iconButton.size
             height: iconButton.size
             fill: iconButton.fill
@@ -206,7 +176,7 @@ Page {
             spacing: 6
             leftPadding: 6
             rightPadding: 6
-            Glyph {
+            LineGlyph {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 18
                 height: 18
@@ -237,7 +207,7 @@ Page {
                 onClicked: page.leave()
                 contentItem: Row {
                     spacing: 4
-                    Glyph {
+                    LineGlyph {
                         anchors.verticalCenter: parent.verticalCenter
                         stroke: "M6 6 L18 18 M18 6 L6 18"
                         color: page.theme.onSurface
@@ -415,7 +385,7 @@ Page {
                     RowLayout {
                         Layout.alignment: Qt.AlignHCenter
                         spacing: 6
-                        Glyph {
+                        LineGlyph {
                             width: 18
                             height: 18
                             fill: "M10 3.5 A1.5 1.5 0 0 1 13 3.5 L13 10 L17 10.8 A2 2 0 0 1 18.6 13 L17.6 20 L10 20 L6 14.5 A1.3 1.3 0 0 1 8 12.8 L10 14.5 Z"

@@ -9,8 +9,6 @@ Item {
     property string fill
     property string stroke
     property color color: "grey"
-    // Holes in a filled path (a ring, a gear) need the even-odd rule.
-    property bool evenOdd: false
 
     implicitWidth: 24
     implicitHeight: 24
@@ -26,7 +24,8 @@ Item {
 
         ShapePath {
             fillColor: glyph.fill !== "" ? glyph.color : "transparent"
-            fillRule: glyph.evenOdd ? ShapePath.OddEvenFill : ShapePath.WindingFill
+            // Even-odd (the default, spelt out): overlapping sub-paths cut holes, as in a ring.
+            fillRule: ShapePath.OddEvenFill
             strokeColor: "transparent"
             PathSvg { path: glyph.fill !== "" ? glyph.fill : "M0 0" }
         }
