@@ -1,11 +1,11 @@
 #include "core/notification_service/notification_service.h"
 #include "fakes/fake_platform.h"
+#include "fakes/stand_in_http.h"
 #include "providers/settings_provider.h"
 #include "views/settings_view.h"
 
 #include <QSignalSpy>
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
 
 namespace {
@@ -31,49 +31,6 @@ struct Harness
         vm.setNotifier(settings.get());
         return true;
     }
-};
-
-// Answers every request with one fixed status and body, or never answers at all.
-class StandInServer : public QTcpServer
-{
-public:
-    int status = 200;
-    QByteArray body;
-    bool silent = false;
-    QByteArray lastRequestLine;
-
-    StandInServer()
-    {
-        connect(this, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answer(socket); });
-                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
-    }
-
-    QUrl endpoint() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(serverPort())); }
-
-private:
-    void answer(QTcpSocket *socket)
-    {
-        QByteArray &seen = m_pending[socket];
-        seen += socket->readAll();
-        if (!seen.contains("\r\n\r\n"))
-            return;
-        lastRequestLine = seen.left(seen.indexOf("\r\n"));
-        m_pending.remove(socket);
-        if (silent)
-            return;
-        const QByteArray reason = status == 200 ? "OK" : "Not Found";
-        socket->write("HTTP/1.1 " + QByteArray::number(status) + ' ' + reason + "\r\n"
-                      "Content-Type: application/json\r\n"
-                      "Content-Length: " + QByteArray::number(body.size()) + "\r\n"
-                      "Connection: close\r\n\r\n" + body);
-        socket->disconnectFromHost();
-    }
-
-    QHash<QTcpSocket *, QByteArray> m_pending;
 };
 
 QList<qint64> numbers(const QVariantList &values)
@@ -273,10 +230,8 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QString, notes);
 
-        StandInServer server;
-        server.status = status;
-        server.body = body;
-        QVERIFY(server.listen(QHostAddress::LocalHost));
+        StandInHttpServer server;
+        server.fallback = {status, body};
 
         SettingsViewModel vm;
         vm.setUpdateEndpoint(server.endpoint());
@@ -287,7 +242,9 @@ private slots:
         vm.checkForUpdates();
         QVERIFY(vm.isChecking());
         QVERIFY(QTest::qWaitFor([&] { return !vm.isChecking(); }, 10000));
-        QCOMPARE(server.lastRequestLine, QByteArray("GET /version.json HTTP/1.1"));
+        QCOMPARE(server.requests.size(), 1);
+        QCOMPARE(server.requests[0].method, QByteArray("GET"));
+        QCOMPARE(server.requests[0].target, QByteArray("/version.json"));
         QCOMPARE(checking.count(), 2);
 
         if (message.isEmpty()) {
@@ -307,9 +264,8 @@ private slots:
 
     void versionCheckGivesUpOnASilentServer()
     {
-        StandInServer server;
-        server.silent = true;
-        QVERIFY(server.listen(QHostAddress::LocalHost));
+        StandInHttpServer server;
+        server.fallback.never = true;
 
         SettingsViewModel vm;
         vm.setUpdateEndpoint(server.endpoint());
@@ -317,7 +273,7 @@ private slots:
         QSignalSpy messages(&vm, &SettingsViewModel::message);
         vm.checkForUpdates();
         QVERIFY(QTest::qWaitFor([&] { return !vm.isChecking(); }, 10000));
-        QVERIFY(!server.lastRequestLine.isEmpty());
+        QCOMPARE(server.requests.size(), 1);
         QCOMPARE(messages.count(), 1);
         QCOMPARE(messages.first().first().toString(), kFailed);
     }
