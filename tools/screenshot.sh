@@ -4,7 +4,9 @@
 #   tools/screenshot.sh [out.png] [seconds to wait]
 # SCREENSHOT_SIZE=WxH changes the virtual screen; SCREENSHOT_SEED=dir copies a
 # prepared XDG tree (config/, data/) in first, e.g. to start in the dark theme;
-# SCREENSHOT_CLICKS="x,y x,y" clicks those points, a second apart, before the shot.
+# SCREENSHOT_CLICKS="x,y x,y" clicks those points, a second apart, before the shot;
+# a point written x,y,N turns the wheel N notches down there instead (negative: up);
+# a word key:NAME presses that key (xdotool names: Return, Escape, 1 ...).
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -49,8 +51,17 @@ if ! kill -0 "$app_pid" 2>/dev/null; then
     cat "$tmp/app.log" >&2
     exit 1
 fi
-for point in ${SCREENSHOT_CLICKS:-}; do
-    DISPLAY="$display" xdotool mousemove "${point%,*}" "${point#*,}" click 1
+for step in ${SCREENSHOT_CLICKS:-}; do
+    IFS=, read -r x y notches <<<"$step"
+    if [[ "$step" == key:* ]]; then
+        DISPLAY="$display" xdotool key "${step#key:}"
+    elif [ -n "$notches" ]; then
+        button=5
+        [ "$notches" -lt 0 ] && { button=4; notches=$((-notches)); }
+        DISPLAY="$display" xdotool mousemove "$x" "$y" click --repeat "$notches" --delay 60 "$button"
+    else
+        DISPLAY="$display" xdotool mousemove "$x" "$y" click 1
+    fi
     sleep 1
 done
 DISPLAY="$display" import -window root "$out"

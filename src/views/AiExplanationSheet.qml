@@ -19,8 +19,6 @@ Drawer {
     readonly property color amber: "#FFC107"
     readonly property color red: "#F44336"
     readonly property color grey: "#9E9E9E"
-    readonly property string speakerFill: "M3 9 L7 9 L12 4.5 L12 19.5 L7 15 L3 15 Z"
-    readonly property string speakerStroke: "M15.5 8.5 Q18 12 15.5 15.5 M18 6 Q22.5 12 18 18"
 
     edge: Qt.BottomEdge
     modal: true
@@ -171,12 +169,10 @@ Drawer {
                     contentItem: Row {
                         spacing: 8
                         leftPadding: (width - childrenRect.width) / 2
-                        LineGlyph {
+                        SpeakerGlyph {
                             anchors.verticalCenter: parent.verticalCenter
                             width: 20
                             height: 20
-                            fill: sheet.speakerFill
-                            stroke: sheet.speakerStroke
                             color: sheet.theme.buttonForeground
                         }
                         Label {

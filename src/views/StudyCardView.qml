@@ -92,26 +92,6 @@ Page {
         stroke: "M15.5 8.5 Q18 12 15.5 15.5 M18 6 Q22.5 12 18 18"
     }
 
-    // A small key cap telling the keyboard shortcut.
-    component KeyHint: Rectangle {
-        id: hint
-        property string key
-        property color tint
-        implicitWidth: Math.max(hintText.implicitWidth + 8, 16)
-        implicitHeight: hintText.implicitHeight + 2
-        radius: 4
-        color: "transparent"
-        border.color: Qt.alpha(tint, 0.45)
-        Label {
-            id: hintText
-            anchors.centerIn: parent
-            text: hint.key
-            color: Qt.alpha(hint.tint, 0.8)
-            font.family: "Inter"
-            font.pixelSize: 10
-        }
-    }
-
     // An upper-cased section heading of the back.
     component SectionTitle: Label {
         property string title

@@ -3,45 +3,45 @@
 #include "core/database/database_executor.h"
 #include "core/tts_service/tts_service.h"
 #include "providers/providers.h"
+#include "views/script_table.h"
 
 #include <QDebug>
 #include <QTimer>
 
 namespace {
 
-const QHash<QString, QString> &traditionalTable()
+const ScriptTable &scriptTable()
 {
-    static const QHash<QString, QString> table = {
-        {QStringLiteral("今日学习任务"), QStringLiteral("今日學習任務")},
-        {QStringLiteral("点击卡片查看释义"), QStringLiteral("點擊卡片查看釋義")},
-        {QStringLiteral("英文释义"), QStringLiteral("英文釋義")},
-        {QStringLiteral("近义词"), QStringLiteral("近義詞")},
-        {QStringLiteral("认识"), QStringLiteral("認識")},
-        {QStringLiteral("不认识"), QStringLiteral("不認識")},
-        {QStringLiteral("恭喜完成今日学习！"), QStringLiteral("恭喜完成今日學習！")},
-        {QStringLiteral("今日奖励已解锁"), QStringLiteral("今日獎勵已解鎖")},
-        {QStringLiteral("连续学习"), QStringLiteral("連續學習")},
-        {QStringLiteral("答对"), QStringLiteral("答對")},
-        {QStringLiteral("答错"), QStringLiteral("答錯")},
-        {QStringLiteral("返回首页"), QStringLiteral("返回首頁")},
-        {QStringLiteral("讲给我听"), QStringLiteral("講給我聽")},
-        {QStringLiteral("请先在设置页中开启 AI 助手并配置 API Key"),
-         QStringLiteral("請先在設置頁中開啟 AI 助手並配置 API Key")},
-        {QStringLiteral("AI 老师讲解"), QStringLiteral("AI 老師講解")},
-        {QStringLiteral("AI 老师造句"), QStringLiteral("AI 老師造句")},
-        {QStringLiteral("解释获取失败，请检查设置或网络"), QStringLiteral("解釋獲取失敗，請檢查設置或網絡")},
-        {QStringLiteral("语音朗读"), QStringLiteral("語音朗讀")},
-        {QStringLiteral("关闭"), QStringLiteral("關閉")},
-    };
+    static const ScriptTable table(
+        {
+            {QStringLiteral("今日学习任务"), QStringLiteral("今日學習任務")},
+            {QStringLiteral("点击卡片查看释义"), QStringLiteral("點擊卡片查看釋義")},
+            {QStringLiteral("英文释义"), QStringLiteral("英文釋義")},
+            {QStringLiteral("近义词"), QStringLiteral("近義詞")},
+            {QStringLiteral("认识"), QStringLiteral("認識")},
+            {QStringLiteral("不认识"), QStringLiteral("不認識")},
+            {QStringLiteral("恭喜完成今日学习！"), QStringLiteral("恭喜完成今日學習！")},
+            {QStringLiteral("今日奖励已解锁"), QStringLiteral("今日獎勵已解鎖")},
+            {QStringLiteral("连续学习"), QStringLiteral("連續學習")},
+            {QStringLiteral("答对"), QStringLiteral("答對")},
+            {QStringLiteral("答错"), QStringLiteral("答錯")},
+            {QStringLiteral("返回首页"), QStringLiteral("返回首頁")},
+            {QStringLiteral("讲给我听"), QStringLiteral("講給我聽")},
+            {QStringLiteral("请先在设置页中开启 AI 助手并配置 API Key"),
+             QStringLiteral("請先在設置頁中開啟 AI 助手並配置 API Key")},
+            {QStringLiteral("AI 老师讲解"), QStringLiteral("AI 老師講解")},
+            {QStringLiteral("AI 老师造句"), QStringLiteral("AI 老師造句")},
+            {QStringLiteral("解释获取失败，请检查设置或网络"), QStringLiteral("解釋獲取失敗，請檢查設置或網絡")},
+            {QStringLiteral("语音朗读"), QStringLiteral("語音朗讀")},
+            {QStringLiteral("关闭"), QStringLiteral("關閉")},
+        },
+        // The same in both scripts.
+        {
+            QStringLiteral("模糊"), QStringLiteral("天"), QStringLiteral("核心意象"), QStringLiteral("英文例句"),
+            QStringLiteral("趣味造句"), QStringLiteral("中文释义"), QStringLiteral("语境链学习"),
+            QStringLiteral("AI 正在思考中...")});
     return table;
 }
-
-// Texts the screen shows that have no traditional form of their own.
-const QStringList kUntranslated = {
-    QStringLiteral("模糊"),     QStringLiteral("天"),       QStringLiteral("核心意象"),
-    QStringLiteral("英文例句"), QStringLiteral("趣味造句"), QStringLiteral("中文释义"),
-    QStringLiteral("语境链学习"), QStringLiteral("AI 正在思考中..."),
-};
 
 QString notes(const QList<std::pair<const char *, QString>> &parts)
 {
@@ -74,9 +74,7 @@ StudyCardViewModel::StudyCardViewModel(QObject *parent) : QObject(parent)
 
 QString StudyCardViewModel::translate(const QString &text, const QString &chineseMode)
 {
-    if (chineseMode != QLatin1String("hant"))
-        return text;
-    return traditionalTable().value(text, text);
+    return scriptTable().translate(text, chineseMode);
 }
 
 QColor StudyCardViewModel::categoryColorFor(const QString &categoryId)
@@ -261,12 +259,7 @@ QString StudyCardViewModel::streakText() const
 
 QVariantMap StudyCardViewModel::texts() const
 {
-    QVariantMap map;
-    for (auto it = traditionalTable().cbegin(); it != traditionalTable().cend(); ++it)
-        map.insert(it.key(), t(it.key()));
-    for (const QString &text : kUntranslated)
-        map.insert(text, text);
-    return map;
+    return scriptTable().texts(m_settings.chineseMode);
 }
 
 StudyNotifier *StudyCardViewModel::study() const

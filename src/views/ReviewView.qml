@@ -1,0 +1,702 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Lumora
+
+// The practice tab: dashboard and mistakes book, or the quiz while one runs.
+// Keyboard in the quiz: 1–4 choose, Enter checks a spelling or goes on, Esc closes.
+Page {
+    id: page
+
+    // 0: follow the shared review tab; 1: open on the mistakes book.
+    property int initialTab: 0
+
+    readonly property var theme: Theme.current
+    readonly property var texts: vm.texts
+    readonly property alias viewModel: vm
+    readonly property alias tabBar: tabBar
+    readonly property color red: "#F44336"
+    readonly property color orange: "#FF9800"
+    readonly property color green: "#4CAF50"
+
+    background: Rectangle { color: page.theme.background }
+
+    ReviewViewModel {
+        id: vm
+        studyState: Providers.study.state
+        packState: Providers.pack.state
+        settings: Providers.settings.state
+        onMessage: (text, tint) => snack.show(text, tint)
+    }
+
+    // ---- tabs, both ways with the shared review tab ----
+    property bool tabsReady: false
+    Component.onCompleted: {
+        tabBar.currentIndex = vm.startTab(page.initialTab, Providers.reviewTab)
+        tabsReady = true
+    }
+    Connections {
+        target: Providers
+        function onReviewTabChanged() {
+            if (Providers.reviewTab !== tabBar.currentIndex)
+                tabBar.currentIndex = Providers.reviewTab
+        }
+    }
+
+    // ---- keyboard ----
+    readonly property bool quizKeys: vm.quizRunning && page.visible
+                                     && (page.StackView.view === null || page.StackView.status === StackView.Active)
+    readonly property bool choosing: page.quizKeys && !vm.answered && vm.mode !== "spelling"
+    function choose(index) {
+        if (index < vm.options.length)
+            vm.chooseOption(vm.options[index])
+    }
+    Shortcut { sequence: "1"; enabled: page.choosing; onActivated: page.choose(0) }
+    Shortcut { sequence: "2"; enabled: page.choosing; onActivated: page.choose(1) }
+    Shortcut { sequence: "3"; enabled: page.choosing; onActivated: page.choose(2) }
+    Shortcut { sequence: "4"; enabled: page.choosing; onActivated: page.choose(3) }
+    Shortcut {
+        sequences: ["Return", "Enter"]
+        enabled: page.quizKeys && (vm.answered || vm.mode === "spelling")
+        onActivated: vm.answered ? vm.next() : vm.submitSpelling()
+    }
+    Shortcut { sequence: "Esc"; enabled: page.quizKeys; onActivated: vm.closeQuiz() }
+
+    component SpeakerButton: ToolButton {
+        id: speaker
+        property real size: 24
+        property color tint: page.theme.primary
+        focusPolicy: Qt.NoFocus
+        implicitWidth: size + 20
+        implicitHeight: size + 20
+        contentItem: SpeakerGlyph {
+            width: speaker.size
+            height: speaker.size
+            color: speaker.tint
+        }
+    }
+
+    // A full-width quiz button with an optional key cap at its right.
+    component QuizButton: Button {
+        id: quizButton
+        property color fillColor: page.theme.card
+        property color textColor: page.theme.onSurface
+        property color borderColor: page.theme.outlineVariant
+        property string key
+        Layout.fillWidth: true
+        implicitHeight: 52
+        focusPolicy: Qt.NoFocus
+        background: Rectangle {
+            radius: 12
+            color: quizButton.down ? Qt.darker(quizButton.fillColor, 1.12) : quizButton.fillColor
+            border.width: 1
+            border.color: quizButton.borderColor
+            KeyHint {
+                visible: quizButton.key !== ""
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                anchors.rightMargin: 12
+                key: quizButton.key
+                tint: quizButton.textColor
+            }
+        }
+        contentItem: Label {
+            text: quizButton.text
+            color: quizButton.textColor
+            font: Theme.restyled(page.theme.bodyLarge.font, 16, Font.Bold)
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+        }
+    }
+
+    header: Item {
+        implicitHeight: vm.quizRunning ? quizBar.implicitHeight : tabsHeader.implicitHeight
+
+        // ---- tabs header ----
+        Rectangle {
+            id: tabsHeader
+            visible: !vm.quizRunning
+            width: parent.width
+            implicitHeight: tabsColumn.implicitHeight
+            color: page.theme.background
+            ColumnLayout {
+                id: tabsColumn
+                width: parent.width
+                spacing: 0
+                Label {
+                    objectName: "reviewTitle"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 56
+                    leftPadding: 16
+                    verticalAlignment: Text.AlignVCenter
+                    text: page.texts["强化练习 & 错题"]
+                    font: Theme.restyled(page.theme.titleLarge.font, 0, Font.Bold)
+                    color: page.theme.onSurface
+                }
+                TabBar {
+                    id: tabBar
+                    objectName: "reviewTabBar"
+                    Layout.fillWidth: true
+                    Material.background: page.theme.background
+                    Material.accent: page.theme.primary
+                    onCurrentIndexChanged: {
+                        if (page.tabsReady && Providers.reviewTab !== currentIndex)
+                            Providers.reviewTab = currentIndex
+                    }
+                    Repeater {
+                        model: ["做练习", "错题本"]
+                        delegate: TabButton {
+                            required property string modelData
+                            required property int index
+                            objectName: "reviewTab" + index
+                            focusPolicy: Qt.NoFocus
+                            text: page.texts[modelData]
+                            font: Theme.restyled(page.theme.labelLarge.font, 15, Font.Bold)
+                            Material.foreground: page.theme.onSurfaceVariant
+                        }
+                    }
+                }
+            }
+        }
+
+        // ---- quiz header ----
+        ToolBar {
+            id: quizBar
+            visible: vm.quizRunning
+            width: parent.width
+            Material.background: page.theme.background
+            Material.elevation: 0
+            RowLayout {
+                anchors.fill: parent
+                spacing: 0
+                ToolButton {
+                    id: closeButton
+                    objectName: "quizCloseButton"
+                    focusPolicy: Qt.NoFocus
+                    onClicked: vm.closeQuiz()
+                    contentItem: Row {
+                        spacing: 4
+                        LineGlyph {
+                            anchors.verticalCenter: parent.verticalCenter
+                            stroke: "M6 6 L18 18 M18 6 L6 18"
+                            color: page.theme.onSurface
+                        }
+                        KeyHint {
+                            anchors.verticalCenter: parent.verticalCenter
+                            key: "Esc"
+                            tint: page.theme.onSurfaceVariant
+                        }
+                    }
+                }
+                Label {
+                    objectName: "quizTitle"
+                    Layout.fillWidth: true
+                    text: vm.quizTitle
+                    font: Theme.restyled(page.theme.titleLarge.font, 16, Font.Bold)
+                    color: page.theme.onSurface
+                    horizontalAlignment: Text.AlignHCenter
+                }
+                Item { implicitWidth: closeButton.implicitWidth }
+            }
+        }
+    }
+
+    // ---- the two tab pages; kept alive under the quiz so the tab survives it ----
+    SwipeView {
+        id: pages
+        objectName: "reviewPages"
+        anchors.fill: parent
+        visible: !vm.quizRunning
+        clip: true
+        currentIndex: tabBar.currentIndex
+        onCurrentIndexChanged: {
+            if (tabBar.currentIndex !== currentIndex)
+                tabBar.currentIndex = currentIndex
+        }
+
+        // Practice dashboard.
+        Flickable {
+            contentWidth: width
+            contentHeight: dashboard.implicitHeight + 32
+            flickableDirection: Flickable.VerticalFlick
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+
+            ColumnLayout {
+                id: dashboard
+                x: 16
+                y: 16
+                width: parent.width - 32
+                spacing: 14
+
+                Repeater {
+                    model: vm.dashboardCards
+                    delegate: Rectangle {
+                        id: dashCard
+                        required property var modelData
+                        required property int index
+                        readonly property color tint: page.theme.dark ? Qt.lighter(modelData.colour, 1.35)
+                                                                      : modelData.colour
+                        objectName: "dashboardCard" + index
+                        Layout.fillWidth: true
+                        implicitHeight: cardColumn.implicitHeight + 32
+                        radius: page.theme.cardRadius
+                        color: page.theme.dark ? Qt.alpha(modelData.colour, 0.16) : Qt.alpha(modelData.colour, 0.07)
+                        border.width: 1
+                        border.color: Qt.alpha(modelData.colour, 0.3)
+
+                        ColumnLayout {
+                            id: cardColumn
+                            anchors.fill: parent
+                            anchors.margins: 16
+                            spacing: 8
+                            Label {
+                                Layout.fillWidth: true
+                                text: dashCard.modelData.title
+                                color: dashCard.tint
+                                font: Theme.restyled(page.theme.titleLarge.font, 18, Font.Bold)
+                                wrapMode: Text.Wrap
+                            }
+                            Label {
+                                Layout.fillWidth: true
+                                text: dashCard.modelData.description
+                                color: page.theme.onSurfaceVariant
+                                font: Theme.restyled(page.theme.bodyMedium.font, 13)
+                                lineHeight: 1.4
+                                wrapMode: Text.Wrap
+                            }
+                            Button {
+                                id: startButton
+                                objectName: "startButton" + dashCard.index
+                                Layout.alignment: Qt.AlignRight
+                                focusPolicy: Qt.NoFocus
+                                text: page.texts["开始练习"]
+                                onClicked: {
+                                    if (dashCard.modelData.route !== "")
+                                        Router.push(dashCard.modelData.route)
+                                    else
+                                        vm.startPackQuiz(dashCard.modelData.mode)
+                                }
+                                background: Rectangle {
+                                    implicitWidth: 96
+                                    implicitHeight: 36
+                                    radius: 18
+                                    color: startButton.down ? Qt.darker(dashCard.modelData.colour, 1.15)
+                                                            : dashCard.modelData.colour
+                                }
+                                contentItem: Label {
+                                    text: startButton.text
+                                    color: "white"
+                                    font: Theme.restyled(page.theme.labelLarge.font, 14, Font.Bold)
+                                    horizontalAlignment: Text.AlignHCenter
+                                    verticalAlignment: Text.AlignVCenter
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+
+        // Mistakes book.
+        Item {
+            objectName: "mistakesBook"
+            readonly property bool empty: vm.mistakeRows.length === 0
+
+            ColumnLayout {
+                objectName: "noMistakes"
+                visible: parent.empty
+                anchors.centerIn: parent
+                width: parent.width - 48
+                spacing: 12
+                Label {
+                    Layout.alignment: Qt.AlignHCenter
+                    text: "🎉"
+                    font: Theme.restyled(page.theme.bodyLarge.font, 48)
+                }
+                Label {
+                    Layout.fillWidth: true
+                    text: page.texts["暂无错词，继续保持哦！"]
+                    color: page.theme.onSurface
+                    font: Theme.restyled(page.theme.bodyLarge.font, 15, Font.Bold)
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                }
+            }
+
+            ColumnLayout {
+                visible: !parent.empty
+                anchors.fill: parent
+                spacing: 0
+                Rectangle {
+                    Layout.fillWidth: true
+                    implicitHeight: headerText.implicitHeight + 20
+                    color: Qt.alpha(page.theme.primary, 0.08)
+                    Label {
+                        id: headerText
+                        objectName: "mistakesHeader"
+                        anchors.verticalCenter: parent.verticalCenter
+                        x: 16
+                        text: vm.mistakeHeader
+                        color: page.theme.primary
+                        font: Theme.restyled(page.theme.bodyMedium.font, 13, Font.Bold)
+                    }
+                }
+                ListView {
+                    id: mistakeList
+                    objectName: "mistakeList"
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    clip: true
+                    spacing: 8
+                    topMargin: 12
+                    bottomMargin: 12
+                    model: vm.mistakeRows
+                    delegate: Rectangle {
+                        id: row
+                        required property var modelData
+                        required property int index
+                        x: 16
+                        width: mistakeList.width - 32
+                        implicitHeight: Math.max(rowLayout.implicitHeight + 24, 64)
+                        radius: 12
+                        color: page.theme.card
+                        border.width: 1
+                        border.color: Qt.alpha(page.theme.outlineVariant, 0.6)
+                        RowLayout {
+                            id: rowLayout
+                            anchors.fill: parent
+                            anchors.margins: 12
+                            anchors.leftMargin: 16
+                            spacing: 12
+                            ColumnLayout {
+                                Layout.fillWidth: true
+                                spacing: 2
+                                Label {
+                                    Layout.fillWidth: true
+                                    visible: text !== ""
+                                    text: row.modelData.title
+                                    color: page.theme.primary
+                                    font.family: "Outfit"
+                                    font.pixelSize: 18
+                                    font.weight: Font.Bold
+                                    elide: Text.ElideRight
+                                }
+                                Label {
+                                    Layout.fillWidth: true
+                                    visible: text !== ""
+                                    text: row.modelData.meaning
+                                    color: page.theme.onSurface
+                                    font: Theme.restyled(page.theme.bodyMedium.font, 14)
+                                    wrapMode: Text.Wrap
+                                    maximumLineCount: 2
+                                    elide: Text.ElideRight
+                                }
+                                Label {
+                                    Layout.fillWidth: true
+                                    text: row.modelData.detail
+                                    color: "#9E9E9E"
+                                    font: Theme.restyled(page.theme.bodySmall.font, 11)
+                                    elide: Text.ElideRight
+                                }
+                            }
+                            Button {
+                                id: retryButton
+                                objectName: "retryButton" + row.index
+                                focusPolicy: Qt.NoFocus
+                                text: page.texts["重新挑战"]
+                                onClicked: vm.retry(row.index)
+                                Material.elevation: 2
+                                background: Rectangle {
+                                    implicitWidth: 84
+                                    implicitHeight: 34
+                                    radius: 17
+                                    color: retryButton.down ? Qt.darker(page.theme.primary, 1.15) : page.theme.primary
+                                    Rectangle {
+                                        z: -1
+                                        anchors.fill: parent
+                                        anchors.topMargin: 2
+                                        anchors.bottomMargin: -2
+                                        radius: parent.radius
+                                        color: page.theme.cardShadow
+                                    }
+                                }
+                                contentItem: Label {
+                                    text: retryButton.text
+                                    color: page.theme.onPrimary
+                                    font: Theme.restyled(page.theme.labelLarge.font, 13, Font.Bold)
+                                    horizontalAlignment: Text.AlignHCenter
+                                    verticalAlignment: Text.AlignVCenter
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    // ---- quiz ----
+    Flickable {
+        id: quiz
+        objectName: "quizScreen"
+        anchors.fill: parent
+        visible: vm.quizRunning
+        contentWidth: width
+        contentHeight: quizColumn.implicitHeight + 40
+        flickableDirection: Flickable.VerticalFlick
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+
+        ColumnLayout {
+            id: quizColumn
+            x: 20
+            y: 8
+            width: parent.width - 40
+            spacing: 18
+
+            Rectangle {
+                Layout.fillWidth: true
+                implicitHeight: 6
+                radius: 3
+                color: page.theme.dark ? Qt.alpha("white", 0.12) : "#E5E7EB"
+                Rectangle {
+                    objectName: "quizProgress"
+                    width: parent.width * vm.progress
+                    height: parent.height
+                    radius: 3
+                    color: page.theme.primary
+                    Behavior on width { NumberAnimation { duration: 200 } }
+                }
+            }
+
+            // Prompt: listening.
+            ColumnLayout {
+                visible: vm.mode === "listening"
+                Layout.alignment: Qt.AlignHCenter
+                Layout.topMargin: 12
+                spacing: 4
+                SpeakerButton {
+                    objectName: "listenButton"
+                    Layout.alignment: Qt.AlignHCenter
+                    size: 72
+                    onClicked: vm.speakWord()
+                }
+                Label {
+                    Layout.alignment: Qt.AlignHCenter
+                    text: page.texts["点击播放声音"]
+                    color: "#9E9E9E"
+                    font: Theme.restyled(page.theme.bodySmall.font, 13)
+                }
+            }
+
+            // Prompt: meaning.
+            Label {
+                objectName: "meaningPrompt"
+                visible: vm.mode === "meaning"
+                Layout.fillWidth: true
+                Layout.topMargin: 24
+                Layout.bottomMargin: 12
+                text: vm.promptMeaning
+                color: page.theme.onSurface
+                font: Theme.restyled(page.theme.headlineMedium.font, 24, Font.Bold)
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+            }
+
+            // Prompt: spelling.
+            ColumnLayout {
+                visible: vm.mode === "spelling"
+                Layout.fillWidth: true
+                Layout.topMargin: 16
+                spacing: 12
+                Label {
+                    objectName: "spellingPrompt"
+                    Layout.fillWidth: true
+                    text: vm.promptMeaning
+                    color: page.theme.onSurface
+                    font: Theme.restyled(page.theme.headlineMedium.font, 22, Font.Bold)
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                }
+                TextField {
+                    id: spellingField
+                    objectName: "spellingField"
+                    Layout.fillWidth: true
+                    enabled: !vm.answered
+                    placeholderText: page.texts["输入拼写"]
+                    text: vm.spellingInput
+                    onTextEdited: vm.spellingInput = text
+                    rightPadding: fieldSpeaker.width + 8
+                    inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
+                    color: page.theme.onSurface
+                    font: {
+                        const f = Theme.restyled(page.theme.bodyLarge.font, 18, Font.Bold)
+                        f.letterSpacing = 1.5
+                        return f
+                    }
+                    Material.accent: page.theme.primary
+                    background: Rectangle {
+                        implicitHeight: 52
+                        radius: 8
+                        color: "transparent"
+                        border.width: spellingField.activeFocus ? 2 : 1
+                        border.color: spellingField.activeFocus ? page.theme.primary : page.theme.outline
+                    }
+                    leftPadding: 14
+                    SpeakerButton {
+                        id: fieldSpeaker
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        onClicked: vm.speakWord()
+                    }
+                }
+                Button {
+                    id: hintButton
+                    objectName: "hintButton"
+                    visible: !vm.hintShown
+                    Layout.alignment: Qt.AlignHCenter
+                    flat: true
+                    focusPolicy: Qt.NoFocus
+                    text: page.texts["提示"]
+                    font: Theme.restyled(page.theme.labelLarge.font, 14, Font.DemiBold)
+                    Material.foreground: page.theme.primary
+                    onClicked: vm.showHint()
+                }
+                Label {
+                    objectName: "hintLabel"
+                    visible: vm.hintShown
+                    Layout.alignment: Qt.AlignHCenter
+                    text: vm.hintText
+                    color: page.orange
+                    font: Theme.restyled(page.theme.bodyMedium.font, 14, Font.Bold)
+                }
+            }
+
+            // Verdict.
+            Rectangle {
+                objectName: "verdictBox"
+                visible: vm.answered
+                Layout.fillWidth: true
+                implicitHeight: verdictColumn.implicitHeight + 28
+                radius: 12
+                readonly property color tint: vm.correct ? page.green : page.red
+                color: Qt.alpha(tint, 0.12)
+                border.width: 1
+                border.color: tint
+                ColumnLayout {
+                    id: verdictColumn
+                    anchors.fill: parent
+                    anchors.margins: 14
+                    spacing: 6
+                    Label {
+                        objectName: "verdictText"
+                        Layout.fillWidth: true
+                        text: vm.correct ? page.texts["你做对了！"] : page.texts["做错了，正确答案是："]
+                        color: parent.parent.tint
+                        font: Theme.restyled(page.theme.bodyLarge.font, 15, Font.Bold)
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                    }
+                    Label {
+                        Layout.fillWidth: true
+                        text: vm.current.word
+                        color: page.theme.onSurface
+                        font: Theme.restyled(page.theme.bodyLarge.font, 20, Font.Bold)
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                    }
+                }
+            }
+
+            // Answers.
+            ColumnLayout {
+                visible: !vm.answered && vm.mode !== "spelling"
+                Layout.fillWidth: true
+                Layout.topMargin: 8
+                spacing: 12
+                Repeater {
+                    model: vm.options
+                    delegate: QuizButton {
+                        required property string modelData
+                        required property int index
+                        objectName: "option" + index
+                        text: modelData
+                        key: index < 4 ? String(index + 1) : ""
+                        onClicked: vm.chooseOption(modelData)
+                    }
+                }
+            }
+            QuizButton {
+                objectName: "checkButton"
+                visible: !vm.answered && vm.mode === "spelling"
+                text: page.texts["检查答案"]
+                key: "Enter"
+                fillColor: page.theme.buttonBackground
+                textColor: page.theme.buttonForeground
+                borderColor: "transparent"
+                onClicked: vm.submitSpelling()
+            }
+            QuizButton {
+                objectName: "nextButton"
+                visible: vm.answered
+                text: page.texts["下一题"]
+                key: "Enter"
+                fillColor: page.theme.primary
+                textColor: "white"
+                borderColor: "transparent"
+                onClicked: vm.next()
+            }
+        }
+    }
+
+    // Give the spelling field the keyboard when a spelling question appears.
+    Connections {
+        target: vm
+        function onQuizChanged() {
+            if (vm.quizRunning && vm.mode === "spelling" && !vm.answered)
+                spellingField.forceActiveFocus()
+        }
+    }
+
+    // The floating message bar, orange or green.
+    Rectangle {
+        id: snack
+
+        objectName: "snackBar"
+        property alias text: snackText.text
+        property string tint: "orange"
+        function show(message, tint) {
+            text = message
+            snack.tint = tint
+            visible = true
+            snackTimer.restart()
+        }
+
+        visible: false
+        z: 10
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 12
+        implicitHeight: snackText.implicitHeight + 28
+        radius: 8
+        color: tint === "green" ? page.green : page.orange
+        Label {
+            id: snackText
+            anchors.fill: parent
+            anchors.margins: 14
+            verticalAlignment: Text.AlignVCenter
+            font: page.theme.bodyMedium.font
+            color: "white"
+            wrapMode: Text.WordWrap
+        }
+        Timer {
+            id: snackTimer
+            interval: 4000
+            onTriggered: snack.visible = false
+        }
+    }
+}

@@ -1,0 +1,176 @@
+#pragma once
+
+#include "providers/app_settings.h"
+#include "providers/pack_provider.h"
+#include "providers/study_provider.h"
+
+#include <QColor>
+#include <QFuture>
+#include <QObject>
+#include <QPointer>
+#include <QRandomGenerator>
+#include <QStringList>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+
+class DatabaseExecutor;
+
+// The practice tab: the dashboard, the mistakes book and the quiz that runs in
+// place of both. Every rule of the screen (texts, option draw, judging, what an
+// answer writes) lives here so tests reach it without a window.
+class ReviewViewModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(StudyState studyState READ studyState WRITE setStudyState NOTIFY studyStateChanged)
+    Q_PROPERTY(PackState packState READ packState WRITE setPackState NOTIFY packStateChanged)
+    Q_PROPERTY(AppSettings settings READ settings WRITE setSettings NOTIFY settingsChanged)
+
+    Q_PROPERTY(QVariantMap texts READ texts NOTIFY settingsChanged)
+    Q_PROPERTY(QVariantList dashboardCards READ dashboardCards NOTIFY settingsChanged)
+    Q_PROPERTY(QVariantList mistakeRows READ mistakeRows NOTIFY mistakesChanged)
+    Q_PROPERTY(QString mistakeHeader READ mistakeHeader NOTIFY mistakesChanged)
+
+    Q_PROPERTY(bool quizRunning READ quizRunning NOTIFY quizChanged)
+    Q_PROPERTY(QString mode READ mode NOTIFY quizChanged)
+    Q_PROPERTY(QString quizTitle READ quizTitle NOTIFY quizChanged)
+    Q_PROPERTY(int count READ count NOTIFY quizChanged)
+    Q_PROPERTY(int currentIndex READ currentIndex NOTIFY quizChanged)
+    Q_PROPERTY(qreal progress READ progress NOTIFY quizChanged)
+    Q_PROPERTY(Word current READ current NOTIFY quizChanged)
+    Q_PROPERTY(QString promptMeaning READ promptMeaning NOTIFY quizChanged)
+    Q_PROPERTY(QStringList options READ options NOTIFY quizChanged)
+    Q_PROPERTY(bool answered READ answered NOTIFY quizChanged)
+    Q_PROPERTY(bool correct READ correct NOTIFY quizChanged)
+    Q_PROPERTY(bool hintShown READ hintShown NOTIFY quizChanged)
+    Q_PROPERTY(QString hintText READ hintText NOTIFY quizChanged)
+    Q_PROPERTY(QString spellingInput READ spellingInput WRITE setSpellingInput NOTIFY spellingInputChanged)
+
+public:
+    static constexpr int kQuizSize = 15;
+    static constexpr int kOptionCount = 4;
+    static constexpr double kSpeechRate = 0.45;
+
+    using Speaker = std::function<void(const QString &text, const QString &accent, double rate)>;
+
+    explicit ReviewViewModel(QObject *parent = nullptr);
+
+    // The screen's simplified → traditional table; other texts and modes pass through.
+    static QString translate(const QString &text, const QString &chineseMode);
+    static QString spellingHint(const QString &word);
+    static QString titleForMode(const QString &mode);
+    static QString meaningFor(const Word &item, const QString &chineseMode);
+    static Word itemFromMistake(const Mistake &mistake);
+    // The tapped mistake first, then the other entries on a different item, in list order.
+    static QList<Word> retryItems(const QList<Mistake> &mistakes, int tapped);
+    // The answer and up to three other distinct texts of the pack, shuffled.
+    static QStringList drawOptions(const QString &answer, const QList<Word> &packWords, QRandomGenerator &random);
+    static bool isRightChoice(const QString &option, const Word &item) { return option == item.word; }
+    static QString normalisedSpelling(const QString &typed) { return typed.trimmed().toLower(); }
+    static bool isRightSpelling(const QString &typed, const Word &item)
+    {
+        return normalisedSpelling(typed) == item.word.toLower();
+    }
+    // The tab the screen opens on: the route's own, or the shared one when the route names none.
+    Q_INVOKABLE static int startTab(int initialTab, int sharedTab) { return initialTab == 0 ? sharedTab : initialTab; }
+
+    // Test seams; the app uses the shared executor, engine, speech and a random seed.
+    void setExecutor(DatabaseExecutor *executor) { m_executor = executor; }
+    void setStudy(StudyNotifier *study) { m_study = study; }
+    void setSpeaker(Speaker speaker) { m_speaker = std::move(speaker); }
+    void setSeed(quint32 seed) { m_random.seed(seed); }
+    // Answers whose writes have not ended yet.
+    int logsInFlight() const { return m_logsInFlight; }
+    // Finishes when the current question's options have been drawn.
+    QFuture<void> pendingOptions() const { return m_optionsLoad; }
+
+    const StudyState &studyState() const { return m_studyState; }
+    void setStudyState(const StudyState &state);
+    const PackState &packState() const { return m_packState; }
+    void setPackState(const PackState &state);
+    const AppSettings &settings() const { return m_settings; }
+    void setSettings(const AppSettings &settings);
+    QString packId() const { return m_packState.packIdOrFallback(); }
+
+    QVariantMap texts() const;
+    QVariantList dashboardCards() const;
+    QVariantList mistakeRows() const;
+    QString mistakeHeader() const;
+
+    bool quizRunning() const { return m_running; }
+    QString mode() const { return m_mode; }
+    QString quizTitle() const { return titleForMode(m_mode); }
+    int count() const { return int(m_items.size()); }
+    int currentIndex() const { return m_index; }
+    qreal progress() const { return m_items.isEmpty() ? 0.0 : qreal(m_index + 1) / qreal(m_items.size()); }
+    const QList<Word> &items() const { return m_items; }
+    Word current() const { return m_items.value(m_index); }
+    QString promptMeaning() const { return meaningFor(current(), m_settings.chineseMode); }
+    QStringList options() const { return m_options; }
+    bool answered() const { return m_answered; }
+    bool correct() const { return m_correct; }
+    bool hintShown() const { return m_hintShown; }
+    QString hintText() const { return QStringLiteral("提示: ") + spellingHint(current().word); }
+    QString spellingInput() const { return m_spellingInput; }
+    void setSpellingInput(const QString &text);
+
+    Q_INVOKABLE QString t(const QString &text) const { return translate(text, m_settings.chineseMode); }
+
+    // Quiz on the first words of the current pack.
+    Q_INVOKABLE void startPackQuiz(const QString &mode);
+    // "重新挑战" on a row of the mistakes book.
+    Q_INVOKABLE void retry(int row);
+    void startQuiz(const QString &mode, const QList<Word> &items);
+    Q_INVOKABLE void chooseOption(const QString &option);
+    Q_INVOKABLE void submitSpelling();
+    Q_INVOKABLE void showHint();
+    Q_INVOKABLE void next();
+    // The cross: back to the tabs; what was answered stays logged and reaches the mistakes book.
+    Q_INVOKABLE void closeQuiz();
+    Q_INVOKABLE void speakWord() { speakText(current().word); }
+    Q_INVOKABLE void speakText(const QString &text);
+
+signals:
+    void studyStateChanged();
+    void packStateChanged();
+    void settingsChanged();
+    void mistakesChanged();
+    void quizChanged();
+    void spellingInputChanged();
+    // A floating message; `tint` is "orange" or "green".
+    void message(const QString &text, const QString &tint);
+
+private:
+    StudyNotifier *study() const;
+    DatabaseExecutor &executor() const;
+    void generateOptions();
+    void logAnswer(const Word &item, bool correct, const QString &answer);
+    void answerLogged();
+    void refreshWhenLogged();
+    void refreshBook();
+
+    StudyState m_studyState;
+    PackState m_packState;
+    AppSettings m_settings;
+    DatabaseExecutor *m_executor = nullptr;
+    QPointer<StudyNotifier> m_study;
+    Speaker m_speaker;
+    QRandomGenerator m_random;
+
+    bool m_running = false;
+    QString m_mode;
+    QList<Word> m_items;
+    int m_index = 0;
+    QStringList m_options;
+    bool m_answered = false;
+    bool m_correct = false;
+    bool m_hintShown = false;
+    QString m_spellingInput;
+    // Bumped on every new question, so a late option draw for an old one is dropped.
+    quint64 m_question = 0;
+    int m_logsInFlight = 0;
+    bool m_refreshWhenLogged = false;
+    QFuture<void> m_optionsLoad;
+};

@@ -1,0 +1,117 @@
+import QtQuick
+import QtTest
+import Lumora
+
+// The practice tab's tabs, dashboard and quiz screen. No answer is given here:
+// the test database is shared with the other QML tests.
+TestCase {
+    id: testCase
+
+    name: "ReviewView"
+    when: windowShown
+    width: 440
+    height: 560
+
+    Component {
+        id: reviewComponent
+        ReviewView { width: testCase.width; height: testCase.height }
+    }
+
+    function waitForState() {
+        tryVerify(() => !Providers.pack.state.isLoading && Providers.pack.state.hasCurrentPack, 30000)
+        tryVerify(() => Providers.study.state.isInitialized && !Providers.study.state.isLoading, 30000)
+    }
+
+    function build(properties) {
+        return createTemporaryObject(reviewComponent, testCase.Window.contentItem, properties || {})
+    }
+
+    function cleanup() {
+        Providers.reviewTab = 0
+        Providers.settings.updateChineseMode("hans")
+    }
+
+    function test_tabsFollowTheSharedTab() {
+        Providers.reviewTab = 0
+        const page = build()
+        const tabBar = findChild(page, "reviewTabBar")
+        const pages = findChild(page, "reviewPages")
+        compare(tabBar.currentIndex, 0)
+
+        // Another screen asks for the mistakes book while the tab is built.
+        Providers.reviewTab = 1
+        compare(tabBar.currentIndex, 1)
+        compare(pages.currentIndex, 1)
+
+        // The learner's own switch is written back.
+        // A press on a sliding page would only stop the slide.
+        tryVerify(() => Math.abs(pages.contentItem.contentX - pages.width) < 0.5)
+        mouseClick(findChild(page, "reviewTab0"))
+        compare(tabBar.currentIndex, 0)
+        compare(Providers.reviewTab, 0)
+    }
+
+    function test_startTab_data() {
+        return [
+            { tag: "main layout reads the shared tab", initialTab: 0, shared: 1, expected: 1 },
+            { tag: "mistakes route", initialTab: 1, shared: 0, expected: 1 },
+        ]
+    }
+    function test_startTab(data) {
+        Providers.reviewTab = data.shared
+        const page = build({ initialTab: data.initialTab })
+        compare(findChild(page, "reviewTabBar").currentIndex, data.expected)
+        compare(Providers.reviewTab, data.shared) // opening writes nothing
+    }
+
+    function test_mistakesBookMatchesTheEngine() {
+        waitForState()
+        const page = build({ initialTab: 1 })
+        const count = Providers.study.state.activeMistakeCount
+        compare(findChild(page, "noMistakes").visible, count === 0)
+        if (count > 0)
+            compare(findChild(page, "mistakesHeader").text, count + " 个错词需要消灭")
+        Providers.settings.updateChineseMode("hant")
+        compare(findChild(page, "reviewTab1").text, "錯題本")
+        compare(findChild(page, "reviewTitle").text, "強化練習 & 錯題")
+    }
+
+    function test_quizOpensAndClosesByKeyboard() {
+        waitForState()
+        const page = build()
+        const vm = page.viewModel
+        findChild(page, "startButton4").clicked() // 词义选择, below the fold
+        tryVerify(() => vm.quizRunning, 20000)
+        tryVerify(() => vm.options.length === 4, 20000)
+        compare(findChild(page, "quizTitle").text, "强化训练: 词义选择")
+        verify(findChild(page, "quizScreen").visible)
+        verify(!findChild(page, "reviewPages").visible)
+        compare(findChild(page, "option3").text, vm.options[3])
+        compare(findChild(page, "meaningPrompt").text, vm.promptMeaning)
+        keyClick(Qt.Key_Escape)
+        verify(!vm.quizRunning)
+        verify(findChild(page, "reviewPages").visible)
+        verify(!findChild(page, "snackBar").visible)
+        compare(findChild(page, "reviewTabBar").currentIndex, 0)
+    }
+
+    function test_spellingQuestionShowsTheHint() {
+        waitForState()
+        const page = build()
+        const vm = page.viewModel
+        findChild(page, "startButton5").clicked() // 拼写冲关
+        tryVerify(() => vm.quizRunning, 20000)
+        compare(findChild(page, "quizTitle").text, "强化训练: 拼写冲关")
+        verify(findChild(page, "checkButton").visible)
+        verify(!findChild(page, "option0") || !findChild(page, "option0").visible)
+        mouseClick(findChild(page, "hintButton"))
+        compare(findChild(page, "hintLabel").text, vm.hintText)
+        verify(vm.hintText.startsWith("提示: "))
+        // Typing reaches the view-model; digits are letters here, not option keys.
+        keyClick("a")
+        keyClick("1")
+        compare(vm.spellingInput, "a1")
+        verify(!vm.answered)
+        vm.closeQuiz()
+    }
+}

@@ -1,0 +1,516 @@
+#include "core/database/database_executor.h"
+#include "fakes/fake_platform.h"
+#include "providers/providers.h"
+#include "unit/store_fixture.h"
+#include "views/learning_tips_view.h"
+#include "views/review_view.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+const QString kPack = QStringLiteral("test_pack");
+
+Word word(const QString &text, const QString &rawId = QString())
+{
+    Word w;
+    w.packId = kPack;
+    w.rawId = rawId.isEmpty() ? text : rawId;
+    w.word = text;
+    return w;
+}
+
+Mistake mistake(const QString &itemId, const QString &type, int count = 1, const QString &itemType = "word")
+{
+    Mistake m;
+    m.packId = kPack;
+    m.itemType = itemType;
+    m.itemId = itemId;
+    m.mistakeType = type;
+    m.mistakeCount = count;
+    m.word = itemType == QLatin1String("word") ? std::optional(itemId) : std::nullopt;
+    return m;
+}
+
+QStringList rawIds(const QList<Word> &items)
+{
+    QStringList ids;
+    for (const Word &item : items)
+        ids.append(item.rawId);
+    return ids;
+}
+
+// A temp database holding one pack of hand-made words, an engine over it and
+// the view-model wired to both.
+struct Quiz
+{
+    StoreFixture store;
+    DatabaseExecutor executor{store.db()};
+    MemoryPreferenceStore preferences;
+    std::unique_ptr<StudyNotifier> study;
+    ReviewViewModel vm;
+    QStringList spoken;
+
+    explicit Quiz(const QStringList &words, const QList<Mistake> &mistakes = {})
+    {
+        int order = 0;
+        for (const QString &text : words) {
+            ++order;
+            store.db().database().execute(
+                "INSERT INTO words (pack_id, raw_id, word, category_id, part_of_speech, meaning_zh_cn, meaning_zh_tw,"
+                " phonetic_us, phonetic_uk, en, example_en, example_zh_cn, example_zh_tw, audio_us_url, audio_uk_url,"
+                " core_sense, synonyms, book_version, publisher, grade, semester, book_name, unit_no, unit_title,"
+                " unit_order, word_order, source_note) VALUES (?, ?, ?, '', '', ?, '', '', '', '', '', '', '', '',"
+                " '', '', '', '', '', 0, '', '', 1, '', 1, ?, '')",
+                {kPack, QStringLiteral("w%1").arg(order), text, QStringLiteral("义") + text, order});
+        }
+        for (Mistake m : mistakes) {
+            m.word.reset();
+            store.db().addMistake(m);
+        }
+        study = std::make_unique<StudyNotifier>(kPack, executor, preferences, nullptr, nullptr);
+        awaitFuture(study->initialLoad());
+        QObject::connect(study.get(), &StudyNotifier::stateChanged, &vm,
+                         [this] { vm.setStudyState(study->state()); });
+        vm.setStudyState(study->state());
+        vm.setExecutor(&executor);
+        vm.setStudy(study.get());
+        vm.setSpeaker([this](const QString &text, const QString &, double) { spoken.append(text); });
+        vm.setSeed(7);
+        PackState packs;
+        LearningPack pack;
+        pack.packId = kPack;
+        packs.currentPack = pack;
+        packs.isLoading = false;
+        vm.setPackState(packs);
+    }
+
+    bool optionsReady() { return awaitFuture(vm.pendingOptions()); }
+    bool logged() { return QTest::qWaitFor([&] { return vm.logsInFlight() == 0; }, 20000); }
+    bool refreshed() { return awaitFuture(study->refreshAllData()); }
+
+    bool startFromPack(const QString &mode)
+    {
+        vm.startPackQuiz(mode);
+        return QTest::qWaitFor([&] { return vm.quizRunning(); }, 20000) && optionsReady();
+    }
+    bool retry(const QString &itemId, const QString &mode)
+    {
+        const QList<Mistake> open = study->state().activeMistakes;
+        for (int row = 0; row < open.size(); ++row) {
+            if (open.at(row).itemId == itemId && open.at(row).mistakeType == mode) {
+                vm.retry(row);
+                return vm.quizRunning() && optionsReady();
+            }
+        }
+        return false;
+    }
+    // Moves on until the current question asks for `rawId`.
+    bool moveTo(const QString &rawId)
+    {
+        while (vm.current().rawId != rawId) {
+            if (vm.currentIndex() >= vm.count() - 1)
+                return false;
+            vm.next();
+            if (!optionsReady())
+                return false;
+        }
+        return true;
+    }
+    QString wrongOption() const
+    {
+        for (const QString &option : vm.options())
+            if (option != vm.current().word)
+                return option;
+        return QString();
+    }
+    // Open mistakes as "item/mode×count:answer".
+    QStringList openMistakes()
+    {
+        QStringList rows;
+        for (const RowMap &row : store.db().database().select(
+                 "SELECT item_id, mistake_type, mistake_count, user_answer FROM mistake_items"
+                 " WHERE resolved_at = '' ORDER BY item_id, mistake_type"))
+            rows.append(QStringLiteral("%1/%2x%3:%4")
+                            .arg(row["item_id"].toString(), row["mistake_type"].toString(),
+                                 row["mistake_count"].toString(), row["user_answer"].toString()));
+        return rows;
+    }
+};
+
+} // namespace
+
+class TestReviewView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void spellingHint_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("go") << "go" << "* * ";
+        QTest::newRow("cat") << "cat" << "c * *";
+        QTest::newRow("ice cream masks the blank") << "ice cream" << "i * * * * * * * *";
+        QTest::newRow("apple") << "apple" << "a * * * *";
+        QTest::newRow("a") << "a" << "* ";
+        QTest::newRow("empty") << "" << "";
+    }
+    void spellingHint()
+    {
+        QFETCH(QString, word);
+        QTEST(ReviewViewModel::spellingHint(word), "hint");
+    }
+
+    void judging_data()
+    {
+        QTest::addColumn<bool>("spelling");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<bool>("right");
+        QTest::newRow("typed with capital and blanks") << true << "  Apple " << "apple" << true;
+        QTest::newRow("typed misspelt") << true << "aple" << "apple" << false;
+        QTest::newRow("stored with capital, typed small") << true << "english" << "English" << true;
+        QTest::newRow("typed nothing") << true << "" << "apple" << false;
+        QTest::newRow("chosen exact") << false << "English" << "English" << true;
+        QTest::newRow("chosen other case") << false << "english" << "English" << false;
+    }
+    void judging()
+    {
+        QFETCH(bool, spelling);
+        QFETCH(QString, answer);
+        QFETCH(QString, word);
+        const Word item = ::word(word);
+        QTEST(spelling ? ReviewViewModel::isRightSpelling(answer, item) : ReviewViewModel::isRightChoice(answer, item),
+              "right");
+    }
+
+    void optionDraw_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QStringList>("pack");
+        QTest::addColumn<int>("size");
+        QTest::newRow("duplicate texts") << "apple" << QStringList{"apple", "apple", "go", "go", "go", "cat", "dog"} << 4;
+        QTest::newRow("three distinct words") << "apple" << QStringList{"apple", "go", "go", "cat"} << 3;
+        QTest::newRow("only the answer") << "apple" << QStringList{"apple", "apple"} << 1;
+        QTest::newRow("empty pack") << "apple" << QStringList{} << 1;
+        QTest::newRow("answer outside the pack") << "" << QStringList{"go", "cat", "dog", "go"} << 4;
+        QTest::newRow("case differs") << "Go" << QStringList{"go", "cat"} << 3;
+    }
+    void optionDraw()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QStringList, pack);
+        QFETCH(int, size);
+        QList<Word> words;
+        for (const QString &text : pack)
+            words.append(word(text, QString::number(words.size())));
+        QSet<QString> seenFirst;
+        for (quint32 seed = 1; seed <= 50; ++seed) {
+            QRandomGenerator random(seed);
+            const QStringList options = ReviewViewModel::drawOptions(answer, words, random);
+            QCOMPARE(options.size(), size);
+            QCOMPARE(options.count(answer), 1);
+            QCOMPARE(QSet<QString>(options.cbegin(), options.cend()).size(), options.size());
+            for (const QString &option : options)
+                QVERIFY(option == answer || pack.contains(option));
+            seenFirst.insert(options.first());
+        }
+        // Shuffled: the answer is not always in front.
+        QCOMPARE(seenFirst.size(), size);
+    }
+
+    void retryItems()
+    {
+        QList<Mistake> list{mistake("w1", "meaning"), mistake("w2", "spelling"), mistake("w1", "spelling"),
+                            mistake("w3", "listening"), mistake("p9", "card", 1, "phrase")};
+        list[0].meaning = QStringLiteral("义");
+        QCOMPARE(rawIds(ReviewViewModel::retryItems(list, 2)), (QStringList{"w1", "w2", "w3", "p9"}));
+        QCOMPARE(rawIds(ReviewViewModel::retryItems(list, 3)), (QStringList{"w3", "w1", "w2", "w1", "p9"}));
+        const QList<Word> items = ReviewViewModel::retryItems(list, 0);
+        QCOMPARE(items.first().word, "w1");
+        QCOMPARE(items.first().meaningZhCn, "义");
+        QCOMPARE(items.first().packId, kPack);
+        QCOMPARE(items.last().word, QString()); // a phrase has no joined word
+        QVERIFY(ReviewViewModel::retryItems(list, 5).isEmpty());
+    }
+
+    void titles_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("listening") << "listening" << "强化训练: 听音识词";
+        QTest::newRow("meaning") << "meaning" << "强化训练: 词义选择";
+        QTest::newRow("spelling") << "spelling" << "强化训练: 拼写冲关";
+        QTest::newRow("card") << "card" << "强化训练: 拼写冲关";
+        QTest::newRow("ai_practice") << "ai_practice" << "强化训练: 拼写冲关";
+    }
+    void titles()
+    {
+        QFETCH(QString, mode);
+        QTEST(ReviewViewModel::titleForMode(mode), "title");
+    }
+
+    void mistakeRowsFollowTheScript()
+    {
+        ReviewViewModel vm;
+        StudyState state;
+        state.activeMistakes = {mistake("w1", "spelling", 2), mistake("p1", "card", 1, "phrase")};
+        state.activeMistakes[0].meaning = QStringLiteral("苹果");
+        vm.setStudyState(state);
+        QCOMPARE(vm.mistakeHeader(), "2 个错词需要消灭");
+        QVariantMap first = vm.mistakeRows().first().toMap();
+        QCOMPARE(first["title"].toString(), "w1");
+        QCOMPARE(first["meaning"].toString(), "苹果");
+        QCOMPARE(first["detail"].toString(), "次错误: 2  |  模式: spelling");
+        QCOMPARE(vm.mistakeRows().last().toMap()["title"].toString(), QString());
+
+        AppSettings settings;
+        settings.chineseMode = QStringLiteral("hant");
+        vm.setSettings(settings);
+        QCOMPARE(vm.mistakeHeader(), "2 個錯詞需要消滅");
+        QCOMPARE(vm.mistakeRows().first().toMap()["detail"].toString(), "次錯誤: 2  |  模式: spelling");
+        const QVariantList cards = vm.dashboardCards();
+        QCOMPARE(cards.size(), 6);
+        QCOMPARE(cards[0].toMap()["title"].toString(), "🧙♂️ 學習魔法卡片");
+        QCOMPARE(cards[5].toMap()["title"].toString(), "✍️ 拼写冲关");
+        QCOMPARE(vm.texts()["下一题"].toString(), "下一題");
+        QCOMPARE(vm.t("开始练习"), "开始练习");
+    }
+
+    void startTab_data()
+    {
+        QTest::addColumn<int>("initial");
+        QTest::addColumn<int>("shared");
+        QTest::addColumn<int>("tab");
+        QTest::newRow("main layout reads the shared tab") << 0 << 1 << 1;
+        QTest::newRow("main layout, dashboard") << 0 << 0 << 0;
+        QTest::newRow("mistakes route") << 1 << 0 << 1;
+    }
+    void startTab()
+    {
+        QFETCH(int, initial);
+        QFETCH(int, shared);
+        QTEST(ReviewViewModel::startTab(initial, shared), "tab");
+    }
+
+    void emptyPackGivesTheOrangeMessage()
+    {
+        Quiz quiz({});
+        QSignalSpy messages(&quiz.vm, &ReviewViewModel::message);
+        quiz.vm.startPackQuiz("meaning");
+        QVERIFY(messages.wait(20000));
+        QCOMPARE(messages.first().at(0).toString(), "词库暂无单词进行此练习，先去多背几个词吧！");
+        QCOMPARE(messages.first().at(1).toString(), "orange");
+        QVERIFY(!quiz.vm.quizRunning());
+    }
+
+    void packQuizTakesTheFirstFifteenWords_data()
+    {
+        QTest::addColumn<int>("words");
+        QTest::addColumn<int>("questions");
+        QTest::newRow("small pack") << 6 << 6;
+        QTest::newRow("large pack") << 20 << 15;
+    }
+    void packQuizTakesTheFirstFifteenWords()
+    {
+        QFETCH(int, words);
+        QFETCH(int, questions);
+        QStringList texts;
+        QStringList expected;
+        for (int i = 1; i <= words; ++i) {
+            texts.append(QStringLiteral("word%1").arg(i));
+            if (i <= questions)
+                expected.append(QStringLiteral("w%1").arg(i));
+        }
+        Quiz quiz(texts);
+        QVERIFY(quiz.startFromPack("meaning"));
+        QCOMPARE(quiz.vm.count(), questions);
+        QStringList asked = rawIds(quiz.vm.items());
+        QVERIFY(asked != expected); // shuffled (seeded, so this holds every run)
+        asked.sort();
+        expected.sort();
+        QCOMPARE(asked, expected);
+        QCOMPARE(quiz.vm.options().size(), 4);
+        QCOMPARE(quiz.vm.promptMeaning(), "义" + quiz.vm.current().word);
+    }
+
+    void smallPackQuizEnds()
+    {
+        // Two distinct texts only: every question still gets its options and the quiz finishes.
+        Quiz quiz({"go", "go", "cat"});
+        QVERIFY(quiz.startFromPack("listening"));
+        QSignalSpy messages(&quiz.vm, &ReviewViewModel::message);
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(quiz.vm.options().size(), 2);
+            QCOMPARE(quiz.spoken.last(), quiz.vm.current().word);
+            quiz.vm.chooseOption(quiz.vm.current().word);
+            QVERIFY(quiz.vm.correct());
+            quiz.vm.showHint();
+            quiz.vm.next();
+            if (i < 2) {
+                QVERIFY(!quiz.vm.hintShown() && !quiz.vm.answered());
+                QVERIFY(quiz.optionsReady());
+            }
+        }
+        QVERIFY(!quiz.vm.quizRunning());
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages.first().at(0).toString(), "🎉 恭喜完成这轮强化练习！");
+        QCOMPARE(messages.first().at(1).toString(), "green");
+        QVERIFY(quiz.logged());
+        QCOMPARE(quiz.openMistakes(), QStringList());
+    }
+
+    void rightAnswerResolvesOnlyItsMode()
+    {
+        Quiz quiz({"apple", "go", "cat", "dog"}, {mistake("w1", "meaning"), mistake("w1", "spelling")});
+        QVERIFY(quiz.retry("w1", "meaning"));
+        QCOMPARE(quiz.vm.quizTitle(), "强化训练: 词义选择");
+        QCOMPARE(quiz.vm.count(), 1); // the other entry is the same item
+        quiz.vm.chooseOption("apple");
+        QVERIFY(quiz.vm.answered() && quiz.vm.correct());
+        QVERIFY(quiz.logged());
+        QCOMPARE(quiz.openMistakes(), QStringList{"w1/spellingx1:"});
+        quiz.vm.next();
+        QVERIFY(quiz.refreshed());
+        QCOMPARE(quiz.vm.mistakeRows().size(), 1);
+    }
+
+    void wrongAnswerCountsTwiceWithTheLearnersAnswer_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("choice") << "meaning" << QString() << QString();
+        QTest::newRow("spelling") << "spelling" << " Aple " << "aple";
+    }
+    void wrongAnswerCountsTwiceWithTheLearnersAnswer()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        Quiz quiz({"apple", "go", "cat", "dog"});
+        QVERIFY(quiz.startFromPack(mode));
+        QVERIFY(quiz.moveTo("w1"));
+        if (typed.isEmpty()) {
+            stored = quiz.wrongOption();
+            quiz.vm.chooseOption(stored);
+        } else {
+            quiz.vm.setSpellingInput(typed);
+            quiz.vm.submitSpelling();
+        }
+        QVERIFY(quiz.vm.answered() && !quiz.vm.correct());
+        QVERIFY(quiz.logged());
+        QCOMPARE(quiz.openMistakes(), QStringList{QStringLiteral("w1/%1x2:%2").arg(mode, stored)});
+    }
+
+    void typedWithBlanksAndCapitalIsRight()
+    {
+        Quiz quiz({"apple", "go"}, {mistake("w1", "spelling")});
+        QVERIFY(quiz.retry("w1", "spelling"));
+        quiz.vm.showHint();
+        QCOMPARE(quiz.vm.hintText(), "提示: a * * * *");
+        quiz.vm.setSpellingInput("  Apple ");
+        quiz.vm.submitSpelling();
+        QVERIFY(quiz.vm.correct());
+        QVERIFY(quiz.logged());
+        QCOMPARE(quiz.openMistakes(), QStringList());
+    }
+
+    void otherModesRunAsSpellingTitledChoice()
+    {
+        Quiz quiz({"apple", "go", "cat", "dog", "red"}, {mistake("w1", "card")});
+        QVERIFY(quiz.retry("w1", "card"));
+        QCOMPARE(quiz.vm.quizTitle(), "强化训练: 拼写冲关");
+        QCOMPARE(quiz.vm.mode(), "card");
+        QCOMPARE(quiz.vm.options().size(), 4);
+        QVERIFY(quiz.vm.options().contains("apple"));
+        quiz.vm.chooseOption("apple");
+        QVERIFY(quiz.logged());
+        QCOMPARE(quiz.openMistakes(), QStringList());
+    }
+
+    void phraseMistakeStaysOpenAfterARightRetry()
+    {
+        Quiz quiz({"apple", "go", "cat", "dog"}, {mistake("p1", "meaning", 1, "phrase")});
+        QVERIFY(quiz.retry("p1", "meaning"));
+        QCOMPARE(quiz.vm.current().word, QString());
+        QCOMPARE(quiz.vm.options().count(QString()), 1);
+        quiz.vm.chooseOption(QString());
+        QVERIFY(quiz.vm.correct());
+        QVERIFY(quiz.logged());
+        QCOMPARE(quiz.openMistakes(), QStringList{"p1/meaningx1:"});
+    }
+
+    void closingKeepsWhatWasAnswered()
+    {
+        Quiz quiz({"apple", "go", "cat", "dog"});
+        QVERIFY(quiz.startFromPack("meaning"));
+        QSignalSpy messages(&quiz.vm, &ReviewViewModel::message);
+        const QString asked = quiz.vm.current().rawId;
+        const QString chosen = quiz.wrongOption();
+        quiz.vm.chooseOption(chosen);
+        quiz.vm.closeQuiz();
+        QVERIFY(!quiz.vm.quizRunning());
+        QVERIFY(quiz.logged());
+        QCOMPARE(quiz.openMistakes(), QStringList{QStringLiteral("%1/meaningx2:%2").arg(asked, chosen)});
+        QCOMPARE(messages.size(), 0);
+        // Choosing after the close changes nothing.
+        quiz.vm.chooseOption(chosen);
+        QCOMPARE(quiz.vm.logsInFlight(), 0);
+    }
+
+    // Closing or finishing reloads the mistakes book once every answer is
+    // written, so it shows the learner's last answers with their full count.
+    void bookShowsTheAnswersAfterTheQuiz_data()
+    {
+        QTest::addColumn<bool>("finish");
+        QTest::newRow("closed after one answer") << false;
+        QTest::newRow("finished right after the last answer") << true;
+    }
+
+    void bookShowsTheAnswersAfterTheQuiz()
+    {
+        QFETCH(bool, finish);
+        Quiz quiz({"apple", "go"});
+        QVERIFY(quiz.startFromPack("meaning"));
+        quiz.vm.chooseOption(quiz.wrongOption());
+        if (finish) {
+            quiz.vm.next();
+            QVERIFY(quiz.optionsReady());
+            quiz.vm.chooseOption(quiz.wrongOption());
+            quiz.vm.next(); // while the answer is still being written
+        } else {
+            quiz.vm.closeQuiz();
+        }
+        QVERIFY(!quiz.vm.quizRunning());
+        const int expected = finish ? 2 : 1;
+        QTRY_COMPARE_WITH_TIMEOUT(quiz.vm.mistakeRows().size(), expected, 20000);
+        QVERIFY(quiz.logged());
+        QTRY_VERIFY_WITH_TIMEOUT(quiz.study->state().activeMistakes.size() == expected
+                                     && !quiz.study->state().isLoading, 20000);
+        for (const QVariant &row : quiz.vm.mistakeRows())
+            QVERIFY2(row.toMap()["detail"].toString().startsWith("次错误: 2  |  模式: meaning"),
+                     qPrintable(row.toMap()["detail"].toString()));
+    }
+
+    void tips()
+    {
+        const QVariantList tips = LearningTipsViewModel::tips();
+        QCOMPARE(tips.size(), 6);
+        QCOMPARE(tips[2].toMap()["activeTab"].toInt(), 1);
+        QCOMPARE(tips[2].toMap()["reviewTab"].toInt(), 1);
+        QCOMPARE(tips[3].toMap()["activeTab"].toInt(), 3);
+        QCOMPARE(tips[3].toMap()["reviewTab"].toInt(), -1);
+        QCOMPARE(tips[4].toMap()["route"].toString(), "/ai-practice");
+        for (int i : {0, 1, 5})
+            QCOMPARE(tips[i].toMap()["route"].toString(), "/study?type=word");
+        LearningTipsViewModel vm;
+        vm.setUserName("小明");
+        QCOMPARE(vm.greeting(), "Hey 小明，掌握这些神奇的“学习魔法”，能让你的英语学得轻松又好玩哦！✨");
+    }
+};
+
+QTEST_MAIN(TestReviewView)
+#include "tst_review_view.moc"
