@@ -80,9 +80,7 @@ QString ReviewViewModel::titleForMode(const QString &mode)
 
 QString ReviewViewModel::meaningFor(const Word &item, const QString &chineseMode)
 {
-    if (chineseMode == QLatin1String("hant") && !item.meaningZhTw.isEmpty())
-        return item.meaningZhTw;
-    return item.meaningZhCn;
+    return item.meaningIn(chineseMode);
 }
 
 Word ReviewViewModel::itemFromMistake(const Mistake &mistake)

@@ -117,9 +117,7 @@ int StudyCardViewModel::backWordPixelSizeFor(const QString &text)
 
 QString StudyCardViewModel::meaningFor(const Word &item, const QString &chineseMode)
 {
-    if (chineseMode == QLatin1String("hant") && !item.meaningZhTw.isEmpty())
-        return item.meaningZhTw;
-    return item.meaningZhCn;
+    return item.meaningIn(chineseMode);
 }
 
 Word StudyCardViewModel::cardFromPhrase(const Phrase &phrase)

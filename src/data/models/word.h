@@ -47,4 +47,10 @@ public:
     static Word fromMap(const RowMap &row);
 
     friend bool operator==(const Word &, const Word &) = default;
+
+    // The meaning to show: the traditional one in "hant" when there is one, else the simplified one.
+    QString meaningIn(const QString &chineseMode) const
+    {
+        return chineseMode == QLatin1String("hant") && !meaningZhTw.isEmpty() ? meaningZhTw : meaningZhCn;
+    }
 };
