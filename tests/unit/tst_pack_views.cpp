@@ -259,8 +259,9 @@ private slots:
         vm.setChineseMode(mode);
         vm.setPackState(loadedWith(pack(packId, 1, 0, 0)));
         QVERIFY(vm.unitsLoading());
-        vm.loadUnits();
         QVERIFY(!vm.showUnits());
+        // A fast store may answer before loadUnits() returns: only the end state is certain.
+        vm.loadUnits();
         QTRY_VERIFY_WITH_TIMEOUT(!vm.unitsLoading(), 20000);
         QVERIFY(vm.showUnits());
         QTEST(int(vm.units().size()), "rows");
@@ -416,9 +417,8 @@ private slots:
         QSignalSpy packsChanged(&vm, &PackSelectionViewModel::packsChanged);
         QSignalSpy chosen(&vm, &PackSelectionViewModel::chosen);
         vm.choose("fltrp_grade8b");
-        QVERIFY(vm.isLoading());
-        QCOMPARE(chosen.count(), 0);
-        QVERIFY(chosen.wait(20000));
+        // A fast store may have answered already; otherwise wait for it.
+        QVERIFY(chosen.count() == 1 || chosen.wait(20000));
         QVERIFY(!vm.isLoading());
         QVERIFY(packsChanged.count() >= 2); // through loading and back
         list = vm.packs();

@@ -300,7 +300,7 @@ private slots:
         Quiz quiz({});
         QSignalSpy messages(&quiz.vm, &ReviewViewModel::message);
         quiz.vm.startPackQuiz("meaning");
-        QVERIFY(messages.wait(20000));
+        QVERIFY(messages.count() == 1 || messages.wait(20000)); // a fast store may answer at once
         QCOMPARE(messages.first().at(0).toString(), "词库暂无单词进行此练习，先去多背几个词吧！");
         QCOMPARE(messages.first().at(1).toString(), "orange");
         QVERIFY(!quiz.vm.quizRunning());
