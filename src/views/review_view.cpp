@@ -36,6 +36,7 @@ const ScriptTable &scriptTable()
             {QStringLiteral("下一题"), QStringLiteral("下一題")},
             {QStringLiteral("你做对了！"), QStringLiteral("你做對了！")},
             {QStringLiteral("做错了，正确答案是："), QStringLiteral("做錯了，正確答案是：")},
+            {QStringLiteral("读取单词失败，请稍后再试"), QStringLiteral("讀取單詞失敗，請稍後再試")},
         },
         // The same in both scripts.
         {
@@ -46,6 +47,7 @@ const ScriptTable &scriptTable()
 const QString kListening = QStringLiteral("listening");
 const QString kMeaning = QStringLiteral("meaning");
 const QString kSpelling = QStringLiteral("spelling");
+const QString kLoadFailed = QStringLiteral("读取单词失败，请稍后再试");
 
 } // namespace
 
@@ -76,11 +78,6 @@ QString ReviewViewModel::titleForMode(const QString &mode)
     else if (mode == kMeaning)
         name = QStringLiteral("词义选择");
     return QStringLiteral("强化训练: ") + name;
-}
-
-QString ReviewViewModel::meaningFor(const Word &item, const QString &chineseMode)
-{
-    return item.meaningIn(chineseMode);
 }
 
 Word ReviewViewModel::itemFromMistake(const Mistake &mistake)
@@ -239,9 +236,10 @@ void ReviewViewModel::startPackQuiz(const QString &mode)
     const QString pack = packId();
     executor()
         .run([pack](DatabaseHelper &db) { return db.getWordsByPack(pack); })
-        .then(this, [this, mode](const QList<Word> &words) { startQuiz(mode, words.mid(0, kQuizSize)); })
-        .onFailed(this, [](const std::exception &error) {
-            qCWarning(lcApp).noquote() << "Failed to load the quiz words: " + QString::fromUtf8(error.what());
+        .then(this, [this, mode](const QList<Word> &words) { startQuiz(mode, words.mid(0, kQuizSize), words); })
+        .onFailed(this, [this](const std::exception &error) {
+            qCWarning(lcApp) << "Failed to load the quiz words:" << error.what();
+            emit message(t(kLoadFailed), QStringLiteral("orange"));
         });
 }
 
@@ -250,13 +248,15 @@ void ReviewViewModel::retry(int row)
     startQuiz(m_studyState.activeMistakes.value(row).mistakeType, retryItems(m_studyState.activeMistakes, row));
 }
 
-void ReviewViewModel::startQuiz(const QString &mode, const QList<Word> &items)
+void ReviewViewModel::startQuiz(const QString &mode, const QList<Word> &items,
+                                std::optional<QList<Word>> packWords)
 {
     if (items.isEmpty()) {
         emit message(QStringLiteral("词库暂无单词进行此练习，先去多背几个词吧！"), QStringLiteral("orange"));
         return;
     }
     m_items = items;
+    m_packWords = std::move(packWords);
     for (qsizetype i = m_items.size() - 1; i > 0; --i)
         m_items.swapItemsAt(i, m_random.bounded(int(i + 1)));
     m_running = true;
@@ -271,26 +271,39 @@ void ReviewViewModel::startQuiz(const QString &mode, const QList<Word> &items)
     generateOptions();
 }
 
+// The pack's words are read once per quiz: they do not change while it runs.
 void ReviewViewModel::generateOptions()
 {
     const quint64 question = ++m_question;
-    const Word item = current();
+    if (m_packWords) {
+        showOptions();
+        m_optionsLoad = QtFuture::makeReadyFuture();
+        return;
+    }
     const QString pack = packId();
     m_optionsLoad = executor()
                         .run([pack](DatabaseHelper &db) { return db.getWordsByPack(pack); })
                         .then(this,
-                              [this, question, item](const QList<Word> &words) {
+                              [this, question](const QList<Word> &words) {
                                   if (question != m_question || !m_running)
                                       return; // a later question or a closed quiz
-                                  m_options = drawOptions(item.word, words, m_random);
-                                  m_answered = false;
-                                  emit quizChanged();
-                                  if (m_mode == kListening)
-                                      speakText(item.word);
+                                  m_packWords = words;
+                                  showOptions();
                               })
-                        .onFailed(this, [](const std::exception &error) {
-                            qCWarning(lcApp).noquote() << "Failed to draw the options: " + QString::fromUtf8(error.what());
+                        .onFailed(this, [this](const std::exception &error) {
+                            qCWarning(lcApp) << "Failed to draw the options:" << error.what();
+                            emit message(t(kLoadFailed), QStringLiteral("orange"));
                         });
+}
+
+void ReviewViewModel::showOptions()
+{
+    const Word item = current();
+    m_options = drawOptions(item.word, *m_packWords, m_random);
+    m_answered = false;
+    emit quizChanged();
+    if (m_mode == kListening)
+        speakText(item.word);
 }
 
 void ReviewViewModel::chooseOption(const QString &option)

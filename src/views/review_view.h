@@ -14,6 +14,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <optional>
 
 class DatabaseExecutor;
 
@@ -61,7 +62,6 @@ public:
     static QString translate(const QString &text, const QString &chineseMode);
     static QString spellingHint(const QString &word);
     static QString titleForMode(const QString &mode);
-    static QString meaningFor(const Word &item, const QString &chineseMode);
     static Word itemFromMistake(const Mistake &mistake);
     // The tapped mistake first, then the other entries on a different item, in list order.
     static QList<Word> retryItems(const QList<Mistake> &mistakes, int tapped);
@@ -107,7 +107,7 @@ public:
     qreal progress() const { return m_items.isEmpty() ? 0.0 : qreal(m_index + 1) / qreal(m_items.size()); }
     const QList<Word> &items() const { return m_items; }
     Word current() const { return m_items.value(m_index); }
-    QString promptMeaning() const { return meaningFor(current(), m_settings.chineseMode); }
+    QString promptMeaning() const { return current().meaningIn(m_settings.chineseMode); }
     QStringList options() const { return m_options; }
     bool answered() const { return m_answered; }
     bool correct() const { return m_correct; }
@@ -122,7 +122,8 @@ public:
     Q_INVOKABLE void startPackQuiz(const QString &mode);
     // "重新挑战" on a row of the mistakes book.
     Q_INVOKABLE void retry(int row);
-    void startQuiz(const QString &mode, const QList<Word> &items);
+    // `packWords`, when given, are the pack's words the options are drawn from; otherwise they are read.
+    void startQuiz(const QString &mode, const QList<Word> &items, std::optional<QList<Word>> packWords = {});
     Q_INVOKABLE void chooseOption(const QString &option);
     Q_INVOKABLE void submitSpelling();
     Q_INVOKABLE void showHint();
@@ -146,6 +147,7 @@ private:
     StudyNotifier *study() const;
     DatabaseExecutor &executor() const;
     void generateOptions();
+    void showOptions();
     void logAnswer(const Word &item, bool correct, const QString &answer);
     void answerLogged();
     void refreshWhenLogged();
@@ -162,6 +164,7 @@ private:
     bool m_running = false;
     QString m_mode;
     QList<Word> m_items;
+    std::optional<QList<Word>> m_packWords; // for the running quiz
     int m_index = 0;
     QStringList m_options;
     bool m_answered = false;

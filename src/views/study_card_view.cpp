@@ -115,11 +115,6 @@ int StudyCardViewModel::backWordPixelSizeFor(const QString &text)
     return text.size() <= 20 ? 28 : 22;
 }
 
-QString StudyCardViewModel::meaningFor(const Word &item, const QString &chineseMode)
-{
-    return item.meaningIn(chineseMode);
-}
-
 Word StudyCardViewModel::cardFromPhrase(const Phrase &phrase)
 {
     Word card;
@@ -526,7 +521,7 @@ QStringList ContextChainViewModel::steps() const
 
 QString ContextChainViewModel::wordMeaning() const
 {
-    return StudyCardViewModel::meaningFor(m_item, m_chineseMode);
+    return m_item.meaningIn(m_chineseMode);
 }
 
 void ContextChainViewModel::back()

@@ -76,7 +76,6 @@ public:
     // "us [..]" or "uk [..]" by the accent, with the other transcription when the own one is missing.
     static QString phoneticLabel(const Word &item, const QString &accent);
     static int backWordPixelSizeFor(const QString &text);
-    static QString meaningFor(const Word &item, const QString &chineseMode);
     static Word cardFromPhrase(const Phrase &phrase);
     static Word cardFromSentence(const Sentence &sentence);
     // The queue for an item type: new items first, then due ones.
@@ -113,7 +112,7 @@ public:
     bool hasPhonetic() const;
     QString phoneticText() const { return phoneticLabel(current(), m_settings.accent); }
     int backWordPixelSize() const { return backWordPixelSizeFor(current().word); }
-    QString meaning() const { return meaningFor(current(), m_settings.chineseMode); }
+    QString meaning() const { return current().meaningIn(m_settings.chineseMode); }
     QString exampleText() const;
     QString exampleZh() const;
     bool showExample() const;

@@ -6,6 +6,7 @@
 #include "views/review_view.h"
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -304,6 +305,40 @@ private slots:
         QCOMPARE(messages.first().at(0).toString(), "词库暂无单词进行此练习，先去多背几个词吧！");
         QCOMPARE(messages.first().at(1).toString(), "orange");
         QVERIFY(!quiz.vm.quizRunning());
+    }
+
+    // A store that cannot be read gives the orange message, whether the quiz
+    // is started from the dashboard or retried from the book.
+    void unreadableStoreGivesAMessage_data()
+    {
+        QTest::addColumn<bool>("retry");
+        QTest::newRow("dashboard") << false;
+        QTest::newRow("retry") << true;
+    }
+    void unreadableStoreGivesAMessage()
+    {
+        QFETCH(bool, retry);
+        QTemporaryDir dir;
+        QFile blocker(dir.filePath("file"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        DatabaseHelper broken(dir.filePath("file/lumora.db"));
+        DatabaseExecutor executor(broken);
+        ReviewViewModel vm;
+        vm.setExecutor(&executor);
+        StudyState state;
+        state.activeMistakes = {mistake("w1", "meaning")};
+        vm.setStudyState(state);
+        QSignalSpy messages(&vm, &ReviewViewModel::message);
+        if (retry)
+            vm.retry(0);
+        else
+            vm.startPackQuiz("meaning");
+        QTRY_COMPARE_WITH_TIMEOUT(messages.size(), 1, 20000);
+        QCOMPARE(messages.first().at(0).toString(), "读取单词失败，请稍后再试");
+        QCOMPARE(messages.first().at(1).toString(), "orange");
+        QCOMPARE(vm.quizRunning(), retry); // a retry shows its question; the options never come
+        QVERIFY(vm.options().isEmpty());
     }
 
     void packQuizTakesTheFirstFifteenWords_data()

@@ -241,10 +241,10 @@ private slots:
         QCOMPARE(StudyCardViewModel::categoryColorFor("phrase"), QColor("#1E3A8A"));
         Word w = word("cat");
         w.meaningZhTw = "貓";
-        QCOMPARE(StudyCardViewModel::meaningFor(w, "hant"), "貓");
-        QCOMPARE(StudyCardViewModel::meaningFor(w, "hans"), "义");
+        QCOMPARE(w.meaningIn("hant"), "貓");
+        QCOMPARE(w.meaningIn("hans"), "义");
         w.meaningZhTw.clear();
-        QCOMPARE(StudyCardViewModel::meaningFor(w, "hant"), "义");
+        QCOMPARE(w.meaningIn("hant"), "义");
     }
 
     void emptyQueueFinishesWithoutSession()
