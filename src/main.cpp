@@ -29,6 +29,6 @@ int main(int argc, char *argv[])
             QCoreApplication::exit(1);
         },
         Qt::QueuedConnection);
-    engine.load(QUrl(QStringLiteral("qrc:/Lumora/views/MyApp.qml")));
+    engine.load(QUrl(QStringLiteral("qrc:/Lumora/views/Main.qml")));
     return app.exec();
 }

@@ -7,7 +7,7 @@ import Lumora
 Item {
     id: home
 
-    readonly property var packState: Providers.pack.state
+    readonly property var packState: AppContext.pack.state
     readonly property string mode: packState.isLoading ? "loading"
                                    : packState.hasCurrentPack ? "home" : "picker"
 

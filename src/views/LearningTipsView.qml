@@ -18,7 +18,7 @@ Page {
 
     LearningTipsViewModel {
         id: vm
-        userName: Providers.settings.state.userName
+        userName: AppContext.settings.state.userName
     }
 
     // Keyboard: the arrows turn the cards, Enter tries the card in view, Esc goes back.
@@ -35,9 +35,9 @@ Page {
             Router.replace(tip.route)
             return
         }
-        Providers.activeTab = tip.activeTab
+        AppContext.activeTab = tip.activeTab
         if (tip.reviewTab >= 0)
-            Providers.reviewTab = tip.reviewTab
+            AppContext.reviewTab = tip.reviewTab
         Router.go("/")
     }
 

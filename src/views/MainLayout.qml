@@ -11,7 +11,7 @@ Page {
 
     MainLayoutModel {
         id: model
-        chineseMode: Providers.settings.state.chineseMode
+        chineseMode: AppContext.settings.state.chineseMode
     }
 
     StackLayout {
@@ -19,7 +19,7 @@ Page {
 
         objectName: "tabs"
         anchors.fill: parent
-        currentIndex: Providers.activeTab
+        currentIndex: AppContext.activeTab
 
         HomeView {}
         Loader { source: Router.screen("ReviewView") }
@@ -54,13 +54,13 @@ Page {
 
                     required property int index
                     required property string modelData
-                    readonly property bool selected: Providers.activeTab === index
+                    readonly property bool selected: AppContext.activeTab === index
                     readonly property color tint: selected ? Theme.current.primary : "#9E9E9E"
 
                     objectName: "tab" + index
                     Layout.fillWidth: true
                     Layout.fillHeight: true
-                    onClicked: Providers.activeTab = index
+                    onClicked: AppContext.activeTab = index
 
                     contentItem: Column {
                         spacing: 4

@@ -21,9 +21,9 @@ Page {
 
     PackHomeViewModel {
         id: vm
-        packState: Providers.pack.state
-        studyState: Providers.study.state
-        chineseMode: Providers.settings.state.chineseMode
+        packState: AppContext.pack.state
+        studyState: AppContext.study.state
+        chineseMode: AppContext.settings.state.chineseMode
     }
 
     Component.onCompleted: vm.loadUnits()
@@ -384,8 +384,8 @@ Page {
                                     Router.push(entry.modelData.path)
                                 } else {
                                     // The practice tab, opened on its mistakes book.
-                                    Providers.activeTab = 1
-                                    Providers.reviewTab = 1
+                                    AppContext.activeTab = 1
+                                    AppContext.reviewTab = 1
                                 }
                             }
                         }

@@ -17,8 +17,8 @@ Page {
 
     PackSelectionViewModel {
         id: vm
-        notifier: Providers.pack
-        chineseMode: Providers.settings.state.chineseMode
+        manager: AppContext.pack
+        chineseMode: AppContext.settings.state.chineseMode
         canGoBack: Router.depth > 1
         onChosen: Router.go("/")
     }

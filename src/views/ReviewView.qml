@@ -24,23 +24,23 @@ Page {
 
     ReviewViewModel {
         id: vm
-        studyState: Providers.study.state
-        packState: Providers.pack.state
-        settings: Providers.settings.state
+        studyState: AppContext.study.state
+        packState: AppContext.pack.state
+        settings: AppContext.settings.state
         onMessage: (text, tint) => snack.show(text, tint)
     }
 
     // ---- tabs, both ways with the shared review tab ----
     property bool tabsReady: false
     Component.onCompleted: {
-        tabBar.currentIndex = vm.startTab(page.initialTab, Providers.reviewTab)
+        tabBar.currentIndex = vm.startTab(page.initialTab, AppContext.reviewTab)
         tabsReady = true
     }
     Connections {
-        target: Providers
+        target: AppContext
         function onReviewTabChanged() {
-            if (Providers.reviewTab !== tabBar.currentIndex)
-                tabBar.currentIndex = Providers.reviewTab
+            if (AppContext.reviewTab !== tabBar.currentIndex)
+                tabBar.currentIndex = AppContext.reviewTab
         }
     }
 
@@ -142,8 +142,8 @@ Page {
                     Material.background: page.theme.background
                     Material.accent: page.theme.primary
                     onCurrentIndexChanged: {
-                        if (page.tabsReady && Providers.reviewTab !== currentIndex)
-                            Providers.reviewTab = currentIndex
+                        if (page.tabsReady && AppContext.reviewTab !== currentIndex)
+                            AppContext.reviewTab = currentIndex
                     }
                     Repeater {
                         model: ["做练习", "错题本"]

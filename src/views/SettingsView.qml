@@ -25,7 +25,7 @@ Item {
     SettingsViewModel {
         id: vm
 
-        notifier: Providers.settings
+        manager: AppContext.settings
         onMessage: text => snackbar.show(text, root.theme.dark ? "#424242" : "#323232")
         onUpdateAvailable: (title, notes, url) => updateDialog.offer(title, notes, url)
     }
@@ -229,7 +229,7 @@ Item {
                 SettingRow {
                     objectName: "currentPackRow"
                     title: root.t("当前学习书籍")
-                    subtitle: Providers.pack.state.hasCurrentPack ? Providers.pack.state.currentPack.title : "未选择"
+                    subtitle: AppContext.pack.state.hasCurrentPack ? AppContext.pack.state.currentPack.title : "未选择"
                     clickable: true
                     onClicked: Router.push("/pack-selection")
                     Glyph { stroke: root.chevronPath }

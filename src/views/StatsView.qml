@@ -18,8 +18,8 @@ Item {
     StatsViewModel {
         id: vm
 
-        studyState: Providers.study.state
-        chineseMode: Providers.settings.state.chineseMode
+        studyState: AppContext.study.state
+        chineseMode: AppContext.settings.state.chineseMode
     }
 
     // A white (or slate) card in the theme's shape with a soft shadow.

@@ -30,8 +30,8 @@ Page {
     StudyCardViewModel {
         id: vm
         itemType: page.itemType
-        studyState: Providers.study.state
-        settings: Providers.settings.state
+        studyState: AppContext.study.state
+        settings: AppContext.settings.state
         onMessage: (text) => snack.show(text)
         // The sheet asks the AI teacher about the card shown when it opened.
         onAiExplanationRequested: (mode) => {
@@ -742,7 +742,7 @@ Page {
     ContextChainBottomSheet {
         id: chainSheet
         objectName: "contextChainSheet"
-        chineseMode: Providers.settings.state.chineseMode
+        chineseMode: AppContext.settings.state.chineseMode
         lookup: function(text) { return vm.t(text) }
         speak: function(text, rate) { vm.speakText(text, rate) }
     }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/models/word.h"
-#include "providers/app_settings.h"
+#include "data/records/word.h"
+#include "state/app_settings.h"
 
 #include <QObject>
 #include <QVariantMap>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "providers/pack_provider.h"
-#include "providers/study_provider.h"
+#include "state/pack_manager.h"
+#include "state/study_engine.h"
 #include "views/pack_selection_view.h"
 
 #include <QObject>

@@ -46,18 +46,18 @@ PackSelectionViewModel::BackAction PackSelectionViewModel::backActionFor(bool ca
     return hasCurrentPack ? HomeBack : NoBack;
 }
 
-void PackSelectionViewModel::setNotifier(PackNotifier *notifier)
+void PackSelectionViewModel::setManager(PackManager *manager)
 {
-    if (m_notifier == notifier)
+    if (m_manager == manager)
         return;
-    if (m_notifier)
-        disconnect(m_notifier, nullptr, this, nullptr);
-    m_notifier = notifier;
-    if (m_notifier) {
-        connect(m_notifier, &PackNotifier::stateChanged, this, &PackSelectionViewModel::packsChanged);
-        connect(m_notifier, &PackNotifier::stateChanged, this, &PackSelectionViewModel::backActionChanged);
+    if (m_manager)
+        disconnect(m_manager, nullptr, this, nullptr);
+    m_manager = manager;
+    if (m_manager) {
+        connect(m_manager, &PackManager::stateChanged, this, &PackSelectionViewModel::packsChanged);
+        connect(m_manager, &PackManager::stateChanged, this, &PackSelectionViewModel::backActionChanged);
     }
-    emit notifierChanged();
+    emit managerChanged();
     emit packsChanged();
     emit backActionChanged();
 }
@@ -81,15 +81,15 @@ void PackSelectionViewModel::setCanGoBack(bool canGoBack)
 
 bool PackSelectionViewModel::isLoading() const
 {
-    return m_notifier && m_notifier->state().isLoading;
+    return m_manager && m_manager->state().isLoading;
 }
 
 QVariantList PackSelectionViewModel::packs() const
 {
     QVariantList list;
-    if (!m_notifier)
+    if (!m_manager)
         return list;
-    const PackState &state = m_notifier->state();
+    const PackState &state = m_manager->state();
     for (const LearningPack &pack : state.allPacks) {
         const bool current = state.currentPack && state.currentPack->isSamePack(pack);
         list.append(QVariantMap{{QStringLiteral("packId"), pack.packId},
@@ -104,7 +104,7 @@ QVariantList PackSelectionViewModel::packs() const
 
 PackSelectionViewModel::BackAction PackSelectionViewModel::backAction() const
 {
-    return backActionFor(m_canGoBack, m_notifier && m_notifier->state().hasCurrentPack());
+    return backActionFor(m_canGoBack, m_manager && m_manager->state().hasCurrentPack());
 }
 
 QString PackSelectionViewModel::subheadingText() const
@@ -115,9 +115,9 @@ QString PackSelectionViewModel::subheadingText() const
 
 void PackSelectionViewModel::choose(const QString &packId)
 {
-    if (!m_notifier)
+    if (!m_manager)
         return;
-    m_notifier->selectPack(packId)
+    m_manager->selectPack(packId)
         .then(this, [this] { emit chosen(); })
         .onFailed(this, [](const std::exception &error) {
             qCWarning(lcApp) << "Cannot choose the pack:" << error.what();

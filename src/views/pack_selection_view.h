@@ -1,6 +1,6 @@
 #pragma once
 
-#include "providers/pack_provider.h"
+#include "state/pack_manager.h"
 
 #include <QObject>
 #include <QPointer>
@@ -14,7 +14,7 @@ class PackSelectionViewModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(PackNotifier *notifier READ notifier WRITE setNotifier NOTIFY notifierChanged)
+    Q_PROPERTY(PackManager *manager READ manager WRITE setManager NOTIFY managerChanged)
     Q_PROPERTY(QString chineseMode READ chineseMode WRITE setChineseMode NOTIFY textsChanged)
     Q_PROPERTY(bool canGoBack READ canGoBack WRITE setCanGoBack NOTIFY backActionChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY packsChanged)
@@ -38,8 +38,8 @@ public:
     static QVariantList statTags(const LearningPack &pack, const QString &chineseMode);
     static BackAction backActionFor(bool canGoBack, bool hasCurrentPack);
 
-    PackNotifier *notifier() const { return m_notifier; }
-    void setNotifier(PackNotifier *notifier);
+    PackManager *manager() const { return m_manager; }
+    void setManager(PackManager *manager);
     QString chineseMode() const { return m_chineseMode; }
     void setChineseMode(const QString &mode);
     bool canGoBack() const { return m_canGoBack; }
@@ -59,14 +59,14 @@ public:
     // and the tab shows the new pack's home by itself.
     Q_INVOKABLE void choose(const QString &packId);
 signals:
-    void notifierChanged();
+    void managerChanged();
     void textsChanged();
     void packsChanged();
     void backActionChanged();
     void chosen();
 
 private:
-    QPointer<PackNotifier> m_notifier;
+    QPointer<PackManager> m_manager;
     QString m_chineseMode = QStringLiteral("hans");
     bool m_canGoBack = false;
 };

@@ -3,7 +3,7 @@
 #include "core/database/database_executor.h"
 #include "core/time_stamp.h"
 #include "core/tts_service/tts_service.h"
-#include "providers/providers.h"
+#include "state/app_context.h"
 #include "views/script_table.h"
 
 #include "core/log.h"
@@ -221,9 +221,9 @@ void ReviewViewModel::setSpellingInput(const QString &text)
     emit spellingInputChanged();
 }
 
-StudyNotifier *ReviewViewModel::study() const
+StudyEngine *ReviewViewModel::study() const
 {
-    return m_study ? m_study.data() : Providers::instance().study();
+    return m_study ? m_study.data() : AppContext::instance().study();
 }
 
 DatabaseExecutor &ReviewViewModel::executor() const
@@ -334,7 +334,7 @@ void ReviewViewModel::logAnswer(const Word &item, bool correct, const QString &a
     const QString now = Clock().nowStamp();
     const QString pack = packId();
     const QString mode = m_mode;
-    QPointer<StudyNotifier> engine = study();
+    QPointer<StudyEngine> engine = study();
     if (!engine)
         return;
     DatabaseExecutor *store = &executor();
@@ -392,7 +392,7 @@ void ReviewViewModel::refreshWhenLogged()
 
 void ReviewViewModel::refreshBook()
 {
-    if (StudyNotifier *engine = study())
+    if (StudyEngine *engine = study())
         engine->refreshAllData(); // not waited for
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "providers/app_settings.h"
-#include "providers/pack_provider.h"
-#include "providers/study_provider.h"
+#include "state/app_settings.h"
+#include "state/pack_manager.h"
+#include "state/study_engine.h"
 
 #include <QColor>
 #include <QFuture>
@@ -78,7 +78,7 @@ public:
 
     // Test seams; the app uses the shared executor, engine, speech and a random seed.
     void setExecutor(DatabaseExecutor *executor) { m_executor = executor; }
-    void setStudy(StudyNotifier *study) { m_study = study; }
+    void setStudy(StudyEngine *study) { m_study = study; }
     void setSpeaker(Speaker speaker) { m_speaker = std::move(speaker); }
     void setSeed(quint32 seed) { m_random.seed(seed); }
     // Answers whose writes have not ended yet.
@@ -144,7 +144,7 @@ signals:
     void message(const QString &text, const QString &tint);
 
 private:
-    StudyNotifier *study() const;
+    StudyEngine *study() const;
     DatabaseExecutor &executor() const;
     void generateOptions();
     void showOptions();
@@ -157,7 +157,7 @@ private:
     PackState m_packState;
     AppSettings m_settings;
     DatabaseExecutor *m_executor = nullptr;
-    QPointer<StudyNotifier> m_study;
+    QPointer<StudyEngine> m_study;
     Speaker m_speaker;
     QRandomGenerator m_random;
 

@@ -1,6 +1,6 @@
 #include "views/settings_view.h"
 
-#include "providers/providers.h"
+#include "state/app_context.h"
 
 #include <QHash>
 #include <QJsonDocument>
@@ -129,24 +129,24 @@ SettingsViewModel::SettingsViewModel(QObject *parent)
 
 SettingsViewModel::~SettingsViewModel() = default;
 
-void SettingsViewModel::setNotifier(SettingsNotifier *notifier)
+void SettingsViewModel::setManager(SettingsManager *manager)
 {
-    if (m_notifier == notifier)
+    if (m_manager == manager)
         return;
-    if (m_notifier)
-        disconnect(m_notifier, nullptr, this, nullptr);
-    m_notifier = notifier;
-    if (notifier) {
+    if (m_manager)
+        disconnect(m_manager, nullptr, this, nullptr);
+    m_manager = manager;
+    if (manager) {
         // The fields start from the record as it is when the screen appears.
-        m_settings = notifier->state();
+        m_settings = manager->state();
         setBaseUrlText(m_settings.baseUrl);
         setModelText(m_settings.model);
-        connect(notifier, &SettingsNotifier::stateChanged, this, [this] {
-            if (m_notifier)
-                takeSettings(m_notifier->state());
+        connect(manager, &SettingsManager::stateChanged, this, [this] {
+            if (m_manager)
+                takeSettings(m_manager->state());
         });
     }
-    emit notifierChanged();
+    emit managerChanged();
     emit settingsChanged();
 }
 
@@ -273,41 +273,41 @@ void SettingsViewModel::setModelText(const QString &text)
 
 void SettingsViewModel::setDarkTheme(bool dark)
 {
-    if (m_notifier)
-        m_notifier->updateTheme(dark ? ThemeMode::Dark : ThemeMode::Light);
+    if (m_manager)
+        m_manager->updateTheme(dark ? ThemeMode::Dark : ThemeMode::Light);
 }
 
 void SettingsViewModel::chooseAccent(const QString &accent)
 {
-    if (m_notifier)
-        m_notifier->updateAccent(accent);
+    if (m_manager)
+        m_manager->updateAccent(accent);
 }
 
 void SettingsViewModel::chooseChineseMode(const QString &mode)
 {
-    if (!m_notifier)
+    if (!m_manager)
         return;
-    m_notifier->updateChineseMode(mode);
+    m_manager->updateChineseMode(mode);
     refreshStudyData();
 }
 
 void SettingsViewModel::chooseLearningPreference(const QString &preference)
 {
-    if (m_notifier)
-        m_notifier->updateLearningPreference(preference);
+    if (m_manager)
+        m_manager->updateLearningPreference(preference);
 }
 
 void SettingsViewModel::setAutoSpeakCard(bool enabled)
 {
-    if (m_notifier)
-        m_notifier->updateAutoSpeakCard(enabled);
+    if (m_manager)
+        m_manager->updateAutoSpeakCard(enabled);
 }
 
 void SettingsViewModel::applyLimits(qint64 newLimit, qint64 reviewLimit)
 {
-    if (!m_notifier)
+    if (!m_manager)
         return;
-    m_notifier->updateDailyLimits(newLimit, reviewLimit);
+    m_manager->updateDailyLimits(newLimit, reviewLimit);
     // The store publishes before it writes, so the engine already sees the new limits.
     refreshStudyData();
 }
@@ -341,46 +341,46 @@ bool SettingsViewModel::applyReviewLimitText(const QString &text)
 bool SettingsViewModel::applyUserName(const QString &text)
 {
     const QString name = text.trimmed();
-    if (name.isEmpty() || !m_notifier)
+    if (name.isEmpty() || !m_manager)
         return false;
-    m_notifier->updateUserName(name);
+    m_manager->updateUserName(name);
     return true;
 }
 
 void SettingsViewModel::setNotificationEnabled(bool enabled)
 {
-    if (m_notifier)
-        m_notifier->updateNotificationSettings(enabled, m_settings.reminderHour, m_settings.reminderMinute);
+    if (m_manager)
+        m_manager->updateNotificationSettings(enabled, m_settings.reminderHour, m_settings.reminderMinute);
 }
 
 void SettingsViewModel::chooseReminderTime(int hour, int minute)
 {
-    if (m_notifier)
-        m_notifier->updateNotificationSettings(true, hour, minute);
+    if (m_manager)
+        m_manager->updateNotificationSettings(true, hour, minute);
 }
 
 void SettingsViewModel::setAiEnabled(bool enabled)
 {
-    if (m_notifier)
-        m_notifier->updateAiSettings({.enabled = enabled});
+    if (m_manager)
+        m_manager->updateAiSettings({.enabled = enabled});
 }
 
 void SettingsViewModel::chooseProvider(const QString &provider)
 {
-    if (m_notifier)
-        m_notifier->updateAiSettings({.provider = provider});
+    if (m_manager)
+        m_manager->updateAiSettings({.provider = provider});
 }
 
 QString SettingsViewModel::saveAiConfig(const QString &apiKeyText)
 {
-    if (m_notifier) {
-        SettingsNotifier::AiChanges changes{.baseUrl = m_baseUrlText.trimmed(), .model = m_modelText.trimmed()};
+    if (m_manager) {
+        SettingsManager::AiChanges changes{.baseUrl = m_baseUrlText.trimmed(), .model = m_modelText.trimmed()};
         // The stored key is never put back into the field, so an empty field
         // means "keep the key" rather than "erase it".
         const QString key = apiKeyText.trimmed();
         if (!key.isEmpty())
             changes.apiKey = key;
-        m_notifier->updateAiSettings(changes);
+        m_manager->updateAiSettings(changes);
     }
     return t(QStringLiteral("AI 配置保存成功！"));
 }
@@ -391,7 +391,7 @@ void SettingsViewModel::refreshStudyData()
         m_refresher();
         return;
     }
-    if (StudyNotifier *study = Providers::instance().study())
+    if (StudyEngine *study = AppContext::instance().study())
         study->refreshAllData(); // started, not awaited
 }
 

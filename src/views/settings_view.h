@@ -1,7 +1,7 @@
 #pragma once
 
-#include "providers/app_settings.h"
-#include "providers/settings_provider.h"
+#include "state/app_settings.h"
+#include "state/settings_manager.h"
 
 #include <QObject>
 #include <QPointer>
@@ -24,7 +24,7 @@ class SettingsViewModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(SettingsNotifier *notifier READ notifier WRITE setNotifier NOTIFY notifierChanged)
+    Q_PROPERTY(SettingsManager *manager READ manager WRITE setManager NOTIFY managerChanged)
     Q_PROPERTY(AppSettings settings READ settings NOTIFY settingsChanged)
     Q_PROPERTY(QString chineseMode READ chineseMode NOTIFY settingsChanged)
 
@@ -59,8 +59,8 @@ public:
     explicit SettingsViewModel(QObject *parent = nullptr);
     ~SettingsViewModel() override;
 
-    SettingsNotifier *notifier() const { return m_notifier; }
-    void setNotifier(SettingsNotifier *notifier);
+    SettingsManager *manager() const { return m_manager; }
+    void setManager(SettingsManager *manager);
     const AppSettings &settings() const { return m_settings; }
     QString chineseMode() const { return m_settings.chineseMode; }
 
@@ -142,7 +142,7 @@ public:
     static UpdateOutcome evaluateUpdate(bool transportOk, int status, const QByteArray &body);
 
 signals:
-    void notifierChanged();
+    void managerChanged();
     void settingsChanged();
     void baseUrlTextChanged();
     void modelTextChanged();
@@ -158,7 +158,7 @@ private:
     void setChecking(bool checking);
     void finishCheck(QNetworkReply *reply);
 
-    QPointer<SettingsNotifier> m_notifier;
+    QPointer<SettingsManager> m_manager;
     AppSettings m_settings;
     QString m_baseUrlText;
     QString m_modelText;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "providers/study_provider.h"
+#include "state/study_engine.h"
 
 #include <QColor>
 #include <QObject>

@@ -2,7 +2,7 @@
 
 #include "core/database/database_executor.h"
 #include "core/tts_service/tts_service.h"
-#include "providers/providers.h"
+#include "state/app_context.h"
 #include "views/script_table.h"
 
 #include <QDebug>
@@ -255,9 +255,9 @@ QVariantMap StudyCardViewModel::texts() const
     return scriptTable().texts(m_settings.chineseMode);
 }
 
-StudyNotifier *StudyCardViewModel::study() const
+StudyEngine *StudyCardViewModel::study() const
 {
-    return m_study ? m_study.data() : Providers::instance().study();
+    return m_study ? m_study.data() : AppContext::instance().study();
 }
 
 DatabaseExecutor &StudyCardViewModel::executor() const
@@ -368,7 +368,7 @@ void StudyCardViewModel::answer(const QString &verdict)
     emit cardChanged();
     setBusy(true);
 
-    StudyNotifier *engine = study();
+    StudyEngine *engine = study();
     if (!engine) {
         setBusy(false);
         return;
@@ -416,7 +416,7 @@ void StudyCardViewModel::advance()
 void StudyCardViewModel::complete()
 {
     const int seconds = int(m_clock.elapsed() / 1000);
-    StudyNotifier *engine = study();
+    StudyEngine *engine = study();
     const auto done = [this] {
         if (m_finished)
             return;
@@ -444,7 +444,7 @@ void StudyCardViewModel::complete()
 void StudyCardViewModel::toggleFavorite()
 {
     const Word item = current();
-    if (StudyNotifier *engine = study(); engine && !item.rawId.isEmpty())
+    if (StudyEngine *engine = study(); engine && !item.rawId.isEmpty())
         engine->toggleFavorite(item.rawId, m_itemType); // not waited for
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "providers/app_settings.h"
-#include "providers/study_provider.h"
+#include "state/app_settings.h"
+#include "state/study_engine.h"
 
 #include <QColor>
 #include <QElapsedTimer>
@@ -83,7 +83,7 @@ public:
 
     // Test seams; the app uses the shared executor, engine and speech service.
     void setExecutor(DatabaseExecutor *executor) { m_executor = executor; }
-    void setStudy(StudyNotifier *study) { m_study = study; }
+    void setStudy(StudyEngine *study) { m_study = study; }
     void setSpeaker(Speaker speaker) { m_speaker = std::move(speaker); }
     void setDelay(Delay delay) { m_delay = std::move(delay); }
 
@@ -149,7 +149,7 @@ signals:
     void aiExplanationRequested(const QString &mode);
 
 private:
-    StudyNotifier *study() const;
+    StudyEngine *study() const;
     DatabaseExecutor &executor() const;
     void buildQueue();
     void speakCurrentWord();
@@ -163,7 +163,7 @@ private:
     StudyState m_studyState;
     AppSettings m_settings;
     DatabaseExecutor *m_executor = nullptr;
-    QPointer<StudyNotifier> m_study;
+    QPointer<StudyEngine> m_study;
     Speaker m_speaker;
     Delay m_delay;
 

@@ -22,8 +22,8 @@ TestCase {
     }
 
     function cleanup() {
-        Providers.activeTab = 0
-        Providers.reviewTab = 0
+        AppContext.activeTab = 0
+        AppContext.reviewTab = 0
         Router.go("/")
     }
 
@@ -41,8 +41,8 @@ TestCase {
         tryVerify(() => pager.currentItem.margin === 8) // raised in the middle
         // Right after a slide the pager takes a press for itself, so the button is tapped directly.
         findChild(page, "tryButton" + data.tip).clicked()
-        compare(Providers.activeTab, data.activeTab)
-        compare(Providers.reviewTab, data.reviewTab)
+        compare(AppContext.activeTab, data.activeTab)
+        compare(AppContext.reviewTab, data.reviewTab)
         compare(Router.location, "/")
         compare(Router.depth, 1)
     }
@@ -79,17 +79,17 @@ TestCase {
         keyClick(Qt.Key_Right)
         compare(page.pager.currentIndex, 3)
         keyClick(Qt.Key_Return)
-        compare(Providers.activeTab, 3)
+        compare(AppContext.activeTab, 3)
         compare(Router.location, "/")
         compare(Router.depth, 1)
     }
 
     function test_greetingUsesTheName() {
-        const before = Providers.settings.state.userName
-        Providers.settings.updateUserName("小明")
+        const before = AppContext.settings.state.userName
+        AppContext.settings.updateUserName("小明")
         const page = build()
         compare(findChild(page, "greeting").text,
                 "Hey 小明，掌握这些神奇的“学习魔法”，能让你的英语学得轻松又好玩哦！✨")
-        Providers.settings.updateUserName(before)
+        AppContext.settings.updateUserName(before)
     }
 }

@@ -16,19 +16,19 @@ TestCase {
     }
 
     function cleanup() {
-        Providers.activeTab = 0
-        Providers.settings.updateChineseMode("hans")
+        AppContext.activeTab = 0
+        AppContext.settings.updateChineseMode("hans")
     }
 
     function test_homeShowsOnlyTheIndicatorWhileLoading() {
         const layout = createTemporaryObject(layoutComponent, testCase)
         const indicator = findChild(layout, "homeLoading")
         const content = findChild(layout, "homeContent")
-        if (Providers.pack.state.isLoading) {
+        if (AppContext.pack.state.isLoading) {
             verify(indicator.running)
             verify(!content.active)
         }
-        tryVerify(() => !Providers.pack.state.isLoading, 20000)
+        tryVerify(() => !AppContext.pack.state.isLoading, 20000)
         verify(!indicator.running)
         verify(content.active)
     }
@@ -36,7 +36,7 @@ TestCase {
     function test_labelsFollowTheScript() {
         const layout = createTemporaryObject(layoutComponent, testCase)
         compare(findChild(layout, "tab0").modelData, "首页")
-        Providers.settings.updateChineseMode("hant")
+        AppContext.settings.updateChineseMode("hant")
         compare(findChild(layout, "tab0").modelData, "首頁")
         compare(findChild(layout, "tab2").modelData, "報告")
     }
@@ -46,7 +46,7 @@ TestCase {
         const tabs = findChild(layout, "tabs")
         const reportTab = tabs.children[2]
         findChild(layout, "tab2").clicked()
-        compare(Providers.activeTab, 2)
+        compare(AppContext.activeTab, 2)
         compare(tabs.currentIndex, 2)
         findChild(layout, "tab0").clicked()
         compare(tabs.currentIndex, 0)

@@ -43,23 +43,23 @@ TestCase {
     }
 
     function waitForState() {
-        tryVerify(() => !Providers.pack.state.isLoading && Providers.pack.state.hasCurrentPack, 30000)
-        tryVerify(() => Providers.study.state.isInitialized && !Providers.study.state.isLoading, 30000)
+        tryVerify(() => !AppContext.pack.state.isLoading && AppContext.pack.state.hasCurrentPack, 30000)
+        tryVerify(() => AppContext.study.state.isInitialized && !AppContext.study.state.isLoading, 30000)
     }
 
     function initTestCase() {
         waitForState()
-        startPack = Providers.pack.state.currentPack.packId
+        startPack = AppContext.pack.state.currentPack.packId
     }
 
     function cleanup() {
-        Providers.activeTab = 0
-        Providers.reviewTab = 0
-        Providers.settings.updateChineseMode("hans")
-        if (Providers.pack.state.currentPack.packId !== startPack) {
-            Providers.pack.choosePack(startPack)
-            tryVerify(() => !Providers.pack.state.isLoading
-                      && Providers.pack.state.currentPack.packId === testCase.startPack, 30000)
+        AppContext.activeTab = 0
+        AppContext.reviewTab = 0
+        AppContext.settings.updateChineseMode("hans")
+        if (AppContext.pack.state.currentPack.packId !== startPack) {
+            AppContext.pack.choosePack(startPack)
+            tryVerify(() => !AppContext.pack.state.isLoading
+                      && AppContext.pack.state.currentPack.packId === testCase.startPack, 30000)
         }
         Router.go("/")
     }
@@ -84,8 +84,8 @@ TestCase {
         verify(entry)
         showItem(home, "homeScroller", entry)
         mouseClick(entry)
-        compare(Providers.activeTab, 1)
-        compare(Providers.reviewTab, 1)
+        compare(AppContext.activeTab, 1)
+        compare(AppContext.reviewTab, 1)
         // A tab switch, not a page.
         compare(Router.depth, 1)
         compare(Router.location, "/")
@@ -100,7 +100,7 @@ TestCase {
         compare(Router.depth, 2)
         Router.pop()
 
-        const study = Providers.study.state
+        const study = AppContext.study.state
         const start = findByName(home, "startButton")
         const message = findByName(home, "doneMessage")
         mouseClick(start)
@@ -117,7 +117,7 @@ TestCase {
         waitForState()
         const home = createTemporaryObject(homeComponent, testCase.Window.contentItem)
         const growthMessage = findByName(home, "growthMessage").text
-        Providers.settings.updateChineseMode("hant")
+        AppContext.settings.updateChineseMode("hant")
         compare(findByName(home, "switchPackButton").contentItem.children[1].text, "切換書籍")
         // The growth messages have no traditional form.
         compare(findByName(home, "growthMessage").text, growthMessage)
@@ -150,7 +150,7 @@ TestCase {
         Router.go("/")
         Router.push("/pack-selection")
         const picker = createTemporaryObject(pickerComponent, testCase.Window.contentItem)
-        const packs = Providers.pack.state.allPacks
+        const packs = AppContext.pack.state.allPacks
         const target = packs[packs.length - 1].packId !== startPack ? packs[packs.length - 1].packId
                                                                     : packs[0].packId
         const card = findByName(picker, "packCard_" + target)
@@ -158,10 +158,10 @@ TestCase {
         showItem(picker, "packScroller", card)
         verify(!findByName(card, "currentBadge").visible)
         mouseClick(card)
-        tryVerify(() => Providers.pack.state.currentPack.packId === target, 30000)
+        tryVerify(() => AppContext.pack.state.currentPack.packId === target, 30000)
         tryCompare(Router, "location", "/", 30000)
         compare(Router.depth, 1)
-        tryVerify(() => !Providers.pack.state.isLoading)
+        tryVerify(() => !AppContext.pack.state.isLoading)
         verify(findByName(findByName(picker, "packCard_" + target), "currentBadge").visible)
     }
 
@@ -169,7 +169,7 @@ TestCase {
         waitForState()
         const picker = createTemporaryObject(pickerComponent, testCase.Window.contentItem)
         compare(findByName(picker, "titleLabel").text, "选择学习包")
-        Providers.settings.updateChineseMode("hant")
+        AppContext.settings.updateChineseMode("hant")
         compare(findByName(picker, "titleLabel").text, "選擇學習包")
         compare(findByName(picker, "heading").text, "開始你的英語之旅")
     }

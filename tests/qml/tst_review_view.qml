@@ -18,8 +18,8 @@ TestCase {
     }
 
     function waitForState() {
-        tryVerify(() => !Providers.pack.state.isLoading && Providers.pack.state.hasCurrentPack, 30000)
-        tryVerify(() => Providers.study.state.isInitialized && !Providers.study.state.isLoading, 30000)
+        tryVerify(() => !AppContext.pack.state.isLoading && AppContext.pack.state.hasCurrentPack, 30000)
+        tryVerify(() => AppContext.study.state.isInitialized && !AppContext.study.state.isLoading, 30000)
     }
 
     function build(properties) {
@@ -27,19 +27,19 @@ TestCase {
     }
 
     function cleanup() {
-        Providers.reviewTab = 0
-        Providers.settings.updateChineseMode("hans")
+        AppContext.reviewTab = 0
+        AppContext.settings.updateChineseMode("hans")
     }
 
     function test_tabsFollowTheSharedTab() {
-        Providers.reviewTab = 0
+        AppContext.reviewTab = 0
         const page = build()
         const tabBar = findChild(page, "reviewTabBar")
         const pages = findChild(page, "reviewPages")
         compare(tabBar.currentIndex, 0)
 
         // Another screen asks for the mistakes book while the tab is built.
-        Providers.reviewTab = 1
+        AppContext.reviewTab = 1
         compare(tabBar.currentIndex, 1)
         compare(pages.currentIndex, 1)
 
@@ -48,7 +48,7 @@ TestCase {
         tryVerify(() => Math.abs(pages.contentItem.contentX - pages.width) < 0.5)
         mouseClick(findChild(page, "reviewTab0"))
         compare(tabBar.currentIndex, 0)
-        compare(Providers.reviewTab, 0)
+        compare(AppContext.reviewTab, 0)
     }
 
     function test_startTab_data() {
@@ -58,20 +58,20 @@ TestCase {
         ]
     }
     function test_startTab(data) {
-        Providers.reviewTab = data.shared
+        AppContext.reviewTab = data.shared
         const page = build({ initialTab: data.initialTab })
         compare(findChild(page, "reviewTabBar").currentIndex, data.expected)
-        compare(Providers.reviewTab, data.shared) // opening writes nothing
+        compare(AppContext.reviewTab, data.shared) // opening writes nothing
     }
 
     function test_mistakesBookMatchesTheEngine() {
         waitForState()
         const page = build({ initialTab: 1 })
-        const count = Providers.study.state.activeMistakeCount
+        const count = AppContext.study.state.activeMistakeCount
         compare(findChild(page, "noMistakes").visible, count === 0)
         if (count > 0)
             compare(findChild(page, "mistakesHeader").text, count + " 个错词需要消灭")
-        Providers.settings.updateChineseMode("hant")
+        AppContext.settings.updateChineseMode("hant")
         compare(findChild(page, "reviewTab1").text, "錯題本")
         compare(findChild(page, "reviewTitle").text, "強化練習 & 錯題")
     }

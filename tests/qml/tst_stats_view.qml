@@ -22,7 +22,7 @@ TestCase {
     }
 
     function cleanup() {
-        Providers.settings.updateChineseMode("hans")
+        AppContext.settings.updateChineseMode("hans")
     }
 
     function findByName(item, name) {
@@ -68,7 +68,7 @@ TestCase {
         const host = createTemporaryObject(screenComponent, testCase.Window.contentItem)
         const vm = host.children[0].viewModel
         compare(vm.title, "成长报告")
-        Providers.settings.updateChineseMode("hant")
+        AppContext.settings.updateChineseMode("hant")
         compare(vm.title, "成長報告")
         compare(vm.vocabularyHeading, "詞彙積累統計")
     }

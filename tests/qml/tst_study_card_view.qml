@@ -29,18 +29,18 @@ TestCase {
     }
 
     function waitForState() {
-        tryVerify(() => !Providers.pack.state.isLoading && Providers.pack.state.hasCurrentPack, 30000)
-        tryVerify(() => Providers.study.state.isInitialized && !Providers.study.state.isLoading, 30000)
+        tryVerify(() => !AppContext.pack.state.isLoading && AppContext.pack.state.hasCurrentPack, 30000)
+        tryVerify(() => AppContext.study.state.isInitialized && !AppContext.study.state.isLoading, 30000)
     }
 
     function cleanup() {
-        Providers.settings.updateChineseMode("hans")
+        AppContext.settings.updateChineseMode("hans")
         Router.go("/")
     }
 
     function test_cardTurnsByClickAndKeyboard() {
         waitForState()
-        const state = Providers.study.state
+        const state = AppContext.study.state
         if (state.newWordCount + state.reviewWordCount === 0)
             skip("no words due in the test database")
         const page = createTemporaryObject(studyComponent, testCase.Window.contentItem, { itemType: "word" })
@@ -78,7 +78,7 @@ TestCase {
         const page = createTemporaryObject(studyComponent, testCase.Window.contentItem, { itemType: "word" })
         tryVerify(() => page.viewModel.started)
         compare(findByName(page, "knowButton").text, "认识")
-        Providers.settings.updateChineseMode("hant")
+        AppContext.settings.updateChineseMode("hant")
         compare(findByName(page, "knowButton").text, "認識")
         compare(findByName(page, "dontKnowButton").text, "不認識")
         compare(findByName(page, "blurryButton").text, "模糊")
@@ -86,7 +86,7 @@ TestCase {
 
     function test_escapeLeavesForTheMainLayout() {
         waitForState()
-        const state = Providers.study.state
+        const state = AppContext.study.state
         if (state.newWordCount + state.reviewWordCount === 0)
             skip("no words due in the test database")
         Router.go("/")
@@ -100,7 +100,7 @@ TestCase {
 
     function test_emptyQueueShowsTheFinishedView() {
         waitForState()
-        const state = Providers.study.state
+        const state = AppContext.study.state
         if (state.newSentenceCount + state.reviewSentenceCount !== 0)
             skip("the current pack has sentences due")
         const page = createTemporaryObject(studyComponent, testCase.Window.contentItem, { itemType: "sentence" })
@@ -116,7 +116,7 @@ TestCase {
     // request shows the red line; the cross closes and destroys the sheet.
     function test_aiSheetOpensForTheCard() {
         waitForState()
-        const state = Providers.study.state
+        const state = AppContext.study.state
         if (state.newWordCount + state.reviewWordCount === 0)
             skip("no words due in the test database")
         const page = createTemporaryObject(studyComponent, testCase.Window.contentItem, { itemType: "word" })

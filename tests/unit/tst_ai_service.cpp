@@ -169,15 +169,15 @@ private slots:
 
         AppSettings openAi = openAiSettings(server);
         openAi.model = "";
-        QCOMPARE(settle(AiService::_callOpenAiCompatible("cat", "P\"1\"", openAi)).value, QStringLiteral("好的"));
+        QCOMPARE(settle(AiService::callOpenAiCompatible("cat", "P\"1\"", openAi)).value, QStringLiteral("好的"));
         const AiService::ChatHistory history{turn("user", "hi"), turn("assistant", "Hello!"), turn("system", "s"),
                                              turn({}, "no role"), turn("user", {})};
         openAi.model = "my-model";
-        QCOMPARE(settle(AiService::_chatOpenAiCompatible(history, "P2", openAi)).value, QStringLiteral("好的"));
+        QCOMPARE(settle(AiService::chatOpenAiCompatible(history, "P2", openAi)).value, QStringLiteral("好的"));
 
         const AppSettings gemini = geminiSettings(server);
-        QCOMPARE(settle(AiService::_callGemini("cat", "P3", gemini)).value, QStringLiteral("好的"));
-        QCOMPARE(settle(AiService::_chatGemini(history, "P4", gemini)).value, QStringLiteral("好的"));
+        QCOMPARE(settle(AiService::callGemini("cat", "P3", gemini)).value, QStringLiteral("好的"));
+        QCOMPARE(settle(AiService::chatGemini(history, "P4", gemini)).value, QStringLiteral("好的"));
 
         QCOMPARE(server.requests.size(), 4);
         for (const auto &request : server.requests) {

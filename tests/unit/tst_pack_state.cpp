@@ -1,7 +1,7 @@
 #include "core/database/database_executor.h"
 #include "core/notification_service/notification_service.h"
 #include "fakes/fake_platform.h"
-#include "providers/providers.h"
+#include "state/app_context.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -17,15 +17,15 @@ struct Fixture
     DatabaseExecutor executor{db};
     MemoryPreferenceStore preferences;
 
-    std::unique_ptr<PackNotifier> start()
+    std::unique_ptr<PackManager> start()
     {
-        auto packs = std::make_unique<PackNotifier>(executor, preferences);
+        auto packs = std::make_unique<PackManager>(executor, preferences);
         awaitFuture(packs->initialized());
         return packs;
     }
 };
 
-QString current(const PackNotifier &packs)
+QString current(const PackManager &packs)
 {
     return packs.state().currentPack ? packs.state().currentPack->packId : QStringLiteral("<none>");
 }
@@ -67,7 +67,7 @@ private slots:
         Fixture f;
         auto packs = f.start();
         QList<bool> loadingFlags;
-        connect(packs.get(), &PackNotifier::stateChanged, this, [&] { loadingFlags.append(packs->state().isLoading); });
+        connect(packs.get(), &PackManager::stateChanged, this, [&] { loadingFlags.append(packs->state().isLoading); });
         QVERIFY(awaitFuture(packs->selectPack("fltrp_grade7b")));
         QCOMPARE(current(*packs), "fltrp_grade7b");
         QCOMPARE(loadingFlags, (QList<bool>{true, false}));
@@ -99,8 +99,8 @@ private slots:
         DatabaseExecutor executor(db);
         MemoryPreferenceStore preferences;
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Cannot open database"));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Error initializing PackNotifier"));
-        PackNotifier packs(executor, preferences);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Error initializing PackManager"));
+        PackManager packs(executor, preferences);
         QVERIFY(QTest::qWaitFor([&] { return packs.initialized().isFinished(); }));
         QVERIFY(packs.state().allPacks.isEmpty());
         QVERIFY(!packs.state().currentPack);
@@ -112,24 +112,24 @@ private slots:
         Fixture f;
         MemorySecretStore secrets;
         NotificationService reminders(std::make_unique<RecordingScheduler>());
-        Providers providers({.executor = &f.executor, .preferences = &f.preferences, .secrets = &secrets,
+        AppContext context({.executor = &f.executor, .preferences = &f.preferences, .secrets = &secrets,
                              .reminders = &reminders});
-        QCOMPARE(providers.settings(), providers.settings());
-        QPointer<StudyNotifier> first = providers.study();
+        QCOMPARE(context.settings(), context.settings());
+        QPointer<StudyEngine> first = context.study();
         QCOMPARE(first->packId(), "ogden_850"); // before the pack state loads
-        QVERIFY(awaitFuture(providers.pack()->initialized()));
-        QVERIFY(awaitFuture(providers.pack()->selectPack("fltrp_grade9a")));
-        StudyNotifier *engine = providers.study();
+        QVERIFY(awaitFuture(context.pack()->initialized()));
+        QVERIFY(awaitFuture(context.pack()->selectPack("fltrp_grade9a")));
+        StudyEngine *engine = context.study();
         QCOMPARE(engine->packId(), "fltrp_grade9a");
         QVERIFY(first.isNull() || first->isRetired());
         QVERIFY(awaitFuture(engine->initialLoad()));
         QVERIFY(engine->state().isInitialized);
 
-        providers.setActiveTab(1);
-        providers.setReviewTab(1);
-        QCOMPARE(providers.activeTab(), 1);
-        QCOMPARE(providers.reviewTab(), 1);
-        providers.settings()->lastScheduleRun().waitForFinished();
+        context.setActiveTab(1);
+        context.setReviewTab(1);
+        QCOMPARE(context.activeTab(), 1);
+        QCOMPARE(context.reviewTab(), 1);
+        context.settings()->lastScheduleRun().waitForFinished();
     }
 };
 

@@ -381,9 +381,9 @@ private slots:
         DatabaseHelper broken(dir.filePath("file/lumora.db"));
         DatabaseExecutor executor(broken);
         MemoryPreferenceStore preferences;
-        PackNotifier packs(executor, preferences);
+        PackManager packs(executor, preferences);
         PackSelectionViewModel vm;
-        vm.setNotifier(&packs);
+        vm.setManager(&packs);
         QTRY_VERIFY_WITH_TIMEOUT(!vm.isLoading(), 20000);
         QVERIFY(vm.packs().isEmpty());
         QCOMPARE(vm.backAction(), PackSelectionViewModel::NoBack);
@@ -394,9 +394,9 @@ private slots:
     void pickerOverShippedPacks()
     {
         ShippedStore store;
-        PackNotifier packs(store.executor, store.preferences);
+        PackManager packs(store.executor, store.preferences);
         PackSelectionViewModel vm;
-        vm.setNotifier(&packs);
+        vm.setManager(&packs);
         QVERIFY(vm.isLoading());
         QVERIFY(awaitFuture(packs.initialized()));
         QVERIFY(!vm.isLoading());
@@ -426,7 +426,7 @@ private slots:
         QVERIFY(picked > 0);
         QVERIFY(list.at(picked).toMap().value("isCurrent").toBool());
         QVERIFY(!list.first().toMap().value("isCurrent").toBool());
-        QCOMPARE(store.preferences.values.value(PackNotifier::kActivePackKey).toString(), "fltrp_grade8b");
+        QCOMPARE(store.preferences.values.value(PackManager::kActivePackKey).toString(), "fltrp_grade8b");
     }
 };
 

@@ -1,11 +1,11 @@
-#include "data/models/item_progress.h"
-#include "data/models/learning_pack.h"
-#include "data/models/mistake.h"
-#include "data/models/phrase.h"
-#include "data/models/reward.h"
-#include "data/models/sentence.h"
-#include "data/models/study_session.h"
-#include "data/models/word.h"
+#include "data/records/item_progress.h"
+#include "data/records/learning_pack.h"
+#include "data/records/mistake.h"
+#include "data/records/phrase.h"
+#include "data/records/reward.h"
+#include "data/records/sentence.h"
+#include "data/records/study_session.h"
+#include "data/records/word.h"
 
 #include <QTest>
 

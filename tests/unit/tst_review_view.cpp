@@ -1,6 +1,6 @@
 #include "core/database/database_executor.h"
 #include "fakes/fake_platform.h"
-#include "providers/providers.h"
+#include "state/app_context.h"
 #include "unit/store_fixture.h"
 #include "views/learning_tips_view.h"
 #include "views/review_view.h"
@@ -49,7 +49,7 @@ struct Quiz
     StoreFixture store;
     DatabaseExecutor executor{store.db()};
     MemoryPreferenceStore preferences;
-    std::unique_ptr<StudyNotifier> study;
+    std::unique_ptr<StudyEngine> study;
     ReviewViewModel vm;
     QStringList spoken;
 
@@ -70,9 +70,9 @@ struct Quiz
             m.word.reset();
             store.db().addMistake(m);
         }
-        study = std::make_unique<StudyNotifier>(kPack, executor, preferences, nullptr, nullptr);
+        study = std::make_unique<StudyEngine>(kPack, executor, preferences, nullptr, nullptr);
         awaitFuture(study->initialLoad());
-        QObject::connect(study.get(), &StudyNotifier::stateChanged, &vm,
+        QObject::connect(study.get(), &StudyEngine::stateChanged, &vm,
                          [this] { vm.setStudyState(study->state()); });
         vm.setStudyState(study->state());
         vm.setExecutor(&executor);

@@ -5,7 +5,7 @@
 #include "core/platform/preference_store.h"
 #include "core/platform/secret_store.h"
 #include "fakes/fake_platform.h"
-#include "providers/settings_provider.h"
+#include "state/settings_manager.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -49,7 +49,7 @@ private slots:
         SettingsPreferenceStore preferences(file);
         KeychainSecretStore secrets(QStringLiteral("lumora-test"));
         NotificationService reminders(std::make_unique<RecordingScheduler>());
-        SettingsNotifier settings(preferences, secrets, reminders);
+        SettingsManager settings(preferences, secrets, reminders);
         QVERIFY(QTest::qWaitFor([&] { return settings.isLoaded(); }));
         QCOMPARE(settings.state().apiKey, "sk-from-an-old-file");
 

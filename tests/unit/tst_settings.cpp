@@ -1,6 +1,6 @@
 #include "core/notification_service/notification_service.h"
 #include "fakes/fake_platform.h"
-#include "providers/settings_provider.h"
+#include "state/settings_manager.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -18,13 +18,13 @@ struct Harness
     Clock clock = Clock::fixed(QDateTime(QDate(2026, 12, 15), QTime(9, 0)));
     NotificationService reminders{std::unique_ptr<ReminderScheduler>(scheduler), clock};
 
-    std::unique_ptr<SettingsNotifier> load()
+    std::unique_ptr<SettingsManager> load()
     {
-        auto notifier = std::make_unique<SettingsNotifier>(preferences, secrets, reminders);
-        if (!QTest::qWaitFor([&] { return notifier->isLoaded(); }))
+        auto manager = std::make_unique<SettingsManager>(preferences, secrets, reminders);
+        if (!QTest::qWaitFor([&] { return manager->isLoaded(); }))
             return nullptr;
-        notifier->lastScheduleRun().waitForFinished();
-        return notifier;
+        manager->lastScheduleRun().waitForFinished();
+        return manager;
     }
 };
 
@@ -89,7 +89,7 @@ private slots:
         NotificationService reminders(std::make_unique<RecordingScheduler>());
         {
             SettingsPreferenceStore preferences(file);
-            SettingsNotifier settings(preferences, secrets, reminders);
+            SettingsManager settings(preferences, secrets, reminders);
             QVERIFY(QTest::qWaitFor([&] { return settings.isLoaded(); }));
             settings.updateTheme(ThemeMode::Dark);
             settings.updateDailyLimits(8, 2);
@@ -98,7 +98,7 @@ private slots:
             settings.lastScheduleRun().waitForFinished();
         }
         SettingsPreferenceStore preferences(file);
-        SettingsNotifier again(preferences, secrets, reminders);
+        SettingsManager again(preferences, secrets, reminders);
         QVERIFY(QTest::qWaitFor([&] { return again.isLoaded(); }));
         QCOMPARE(again.state().themeMode, ThemeMode::Dark);
         QCOMPARE(again.state().dailyNewLimit, 8);
@@ -113,7 +113,7 @@ private slots:
     {
         Harness h;
         auto settings = h.load();
-        QSignalSpy changes(settings.get(), &SettingsNotifier::stateChanged);
+        QSignalSpy changes(settings.get(), &SettingsManager::stateChanged);
         settings->updateDailyLimits(10, 4);
         QCOMPARE(changes.size(), 1);
         QCOMPARE(settings->state().dailyNewLimit, 10);

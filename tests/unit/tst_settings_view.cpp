@@ -1,7 +1,7 @@
 #include "core/notification_service/notification_service.h"
 #include "fakes/fake_platform.h"
 #include "fakes/stand_in_http.h"
-#include "providers/settings_provider.h"
+#include "state/settings_manager.h"
 #include "views/settings_view.h"
 
 #include <QSignalSpy>
@@ -17,18 +17,18 @@ struct Harness
     MemorySecretStore secrets;
     Clock clock = Clock::fixed(QDateTime(QDate(2026, 12, 15), QTime(9, 0)));
     NotificationService reminders{std::unique_ptr<ReminderScheduler>(new RecordingScheduler), clock};
-    std::unique_ptr<SettingsNotifier> settings;
+    std::unique_ptr<SettingsManager> settings;
     SettingsViewModel vm;
     int refreshes = 0;
 
     bool start()
     {
-        settings = std::make_unique<SettingsNotifier>(preferences, secrets, reminders);
+        settings = std::make_unique<SettingsManager>(preferences, secrets, reminders);
         if (!QTest::qWaitFor([&] { return settings->isLoaded(); }))
             return false;
         settings->lastScheduleRun().waitForFinished();
         vm.setStudyRefresher([this] { ++refreshes; });
-        vm.setNotifier(settings.get());
+        vm.setManager(settings.get());
         return true;
     }
 };

@@ -1,7 +1,7 @@
 #include "core/database/database_executor.h"
 #include "core/notification_service/notification_service.h"
 #include "fakes/fake_platform.h"
-#include "providers/providers.h"
+#include "state/app_context.h"
 #include "views/study_card_view.h"
 
 #include <QSignalSpy>
@@ -65,12 +65,12 @@ struct Store
     DatabaseHelper db{dir.filePath("lumora.db")};
     DatabaseExecutor executor{db};
     MemoryPreferenceStore preferences;
-    std::unique_ptr<StudyNotifier> study;
+    std::unique_ptr<StudyEngine> study;
 
     explicit Store(const QString &packId = kOgden)
     {
         db.loadBuiltinLearningPacks();
-        study = std::make_unique<StudyNotifier>(packId, executor, preferences, nullptr, nullptr);
+        study = std::make_unique<StudyEngine>(packId, executor, preferences, nullptr, nullptr);
         awaitFuture(study->initialLoad());
     }
     qint64 sessions()
@@ -257,7 +257,7 @@ private slots:
         QVERIFY(screen.spoken.isEmpty());
         QTest::qWait(0);
         QCOMPARE(store.sessions(), 0);
-        QVERIFY(!store.preferences.values.contains(StudyNotifier::kDayMarkPrefix + kOgden));
+        QVERIFY(!store.preferences.values.contains(StudyEngine::kDayMarkPrefix + kOgden));
     }
 
     void startWaitsForTheEnginesFirstLoad()
@@ -359,10 +359,10 @@ private slots:
         Store store;
         MemorySecretStore secrets;
         NotificationService reminders(std::make_unique<RecordingScheduler>());
-        Providers providers({.executor = &store.executor, .preferences = &store.preferences, .secrets = &secrets,
+        AppContext context({.executor = &store.executor, .preferences = &store.preferences, .secrets = &secrets,
                              .reminders = &reminders});
-        QVERIFY(awaitFuture(providers.pack()->initialized()));
-        QPointer<StudyNotifier> engine = providers.study();
+        QVERIFY(awaitFuture(context.pack()->initialized()));
+        QPointer<StudyEngine> engine = context.study();
         QVERIFY(awaitFuture(engine->initialLoad()));
 
         Screen screen(store, "word", engine->state());
@@ -374,7 +374,7 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return screen.vm.finished(); }, 20000));
         QVERIFY(engine.isNull() || engine->isRetired());
         QCOMPARE(store.sessions(), 1);
-        providers.settings()->lastScheduleRun().waitForFinished();
+        context.settings()->lastScheduleRun().waitForFinished();
     }
 
     void wordWithoutExampleBorrowsRelatedSentence()

@@ -1,7 +1,7 @@
 #include "core/database/database_executor.h"
 #include "core/notification_service/notification_service.h"
 #include "fakes/fake_platform.h"
-#include "providers/providers.h"
+#include "state/app_context.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -26,9 +26,9 @@ struct Day
 
     Day() { db.loadBuiltinLearningPacks(); }
 
-    std::unique_ptr<StudyNotifier> engine()
+    std::unique_ptr<StudyEngine> engine()
     {
-        auto study = std::make_unique<StudyNotifier>(kOgden, executor, preferences, nullptr, nullptr);
+        auto study = std::make_unique<StudyEngine>(kOgden, executor, preferences, nullptr, nullptr);
         awaitFuture(study->initialLoad());
         return study;
     }
@@ -261,10 +261,10 @@ private slots:
         NotificationService reminders(std::make_unique<RecordingScheduler>());
         day.preferences.values.insert("setting_new_limit", 0);
         day.preferences.values.insert("setting_review_limit", 0);
-        SettingsNotifier settings(day.preferences, secrets, reminders);
+        SettingsManager settings(day.preferences, secrets, reminders);
         QVERIFY(QTest::qWaitFor([&] { return settings.isLoaded(); }));
         day.setProgress("apple", {.status = "learning"});
-        StudyNotifier study(kOgden, day.executor, day.preferences, &settings, nullptr);
+        StudyEngine study(kOgden, day.executor, day.preferences, &settings, nullptr);
         QVERIFY(awaitFuture(study.initialLoad()));
         QCOMPARE(study.state().todayNewWords.size(), 0);
         QCOMPARE(study.state().todayReviewWords.size(), 0);
@@ -280,7 +280,7 @@ private slots:
     {
         Day day;
         auto study = day.engine();
-        QSignalSpy published(study.get(), &StudyNotifier::stateChanged);
+        QSignalSpy published(study.get(), &StudyEngine::stateChanged);
         study->retire();
         QVERIFY(awaitFuture(study->submitFeedback("know", "apple", "word", "apple")));
         QVERIFY(awaitFuture(study->refreshAllData()));
@@ -293,7 +293,7 @@ private slots:
         Day day;
         day.db.database().exec("DROP TABLE rewards");
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Cannot load the day"));
-        StudyNotifier study(kOgden, day.executor, day.preferences, nullptr, nullptr);
+        StudyEngine study(kOgden, day.executor, day.preferences, nullptr, nullptr);
         QVERIFY(QTest::qWaitFor([&] { return study.initialLoad().isFinished(); }));
         QVERIFY(study.state().isLoading);
         QVERIFY(!study.state().isInitialized);

@@ -4,7 +4,6 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QTest>
-#include <QUrlQuery>
 
 namespace {
 
@@ -72,8 +71,8 @@ private slots:
     void speakChineseUsesChineseAtTheDefaultRate();
     void callsDuringSetUpWaitForIt();
     void failedStartIsRetriedBySpeaking();
-    void failureFallsBackToLoggedAddress_data();
-    void failureFallsBackToLoggedAddress();
+    void refusedCallIsLoggedAndEndsTheUtterance_data();
+    void refusedCallIsLoggedAndEndsTheUtterance();
     void stopOnlyAfterSetUp();
     void realEngineSettlesHeadless();
 };
@@ -179,12 +178,11 @@ void TstTtsService::failedStartIsRetriedBySpeaking()
     QVERIFY(!service->isInitialized());
     QVERIFY(log.contains(QStringLiteral("failed to initialise: no audio service")));
 
-    // The second attempt fails too: the word falls back to the logged address.
+    // The second attempt fails too: the failure is logged and nothing is spoken.
     service->speak(QStringLiteral("tree"), QStringLiteral("uk"));
     QCOMPARE(shared->requests, 2);
     QVERIFY(!service->isInitialized());
     QVERIFY(log.contains(QStringLiteral("Native TTS failed: ")));
-    QVERIFY(log.contains(QStringLiteral("Play fallback URL on mobile: ")));
 
     // The third attempt builds an engine and the word is spoken.
     service->speak(QStringLiteral("tree"), QStringLiteral("uk"));
@@ -194,31 +192,22 @@ void TstTtsService::failedStartIsRetriedBySpeaking()
              QStringList({"volume 1", "rate 0.45", "language en-GB", "rate 0.45", "speak tree"}));
 }
 
-void TstTtsService::failureFallsBackToLoggedAddress_data()
+void TstTtsService::refusedCallIsLoggedAndEndsTheUtterance_data()
 {
     QTest::addColumn<QString>("failingOperation");
     QTest::addColumn<bool>("chinese");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("expectedLog");
 
-    const QString host = QStringLiteral("https://translate.google.com/translate_tts");
     QTest::newRow("speak refused")
-        << "speak" << false << "good morning"
-        << QStringList({"Native TTS failed: speak refused, falling back to Google TTS",
-                        "Play fallback URL on mobile: " + host + "?ie=UTF-8&q=good%20morning&tl=en-GB&client=gtx&sl=en"});
-    QTest::newRow("language refused, reserved characters")
-        << "language" << false << "rock & roll? 100%"
-        << QStringList({"Native TTS failed: language refused, falling back to Google TTS",
-                        "Play fallback URL on mobile: " + host +
-                            "?ie=UTF-8&q=rock%20%26%20roll%3F%20100%25&tl=en-GB&client=gtx&sl=en"});
+        << "speak" << false << "good morning" << QStringList({"Native TTS failed: speak refused"});
+    QTest::newRow("language refused")
+        << "language" << false << "rock & roll? 100%" << QStringList({"Native TTS failed: language refused"});
     QTest::newRow("Chinese, rate refused")
-        << "rate" << true << "再接再厉！"
-        << QStringList({"Native Chinese TTS failed: rate refused, falling back to Google TTS",
-                        "Play fallback URL on mobile: " + host +
-                            "?ie=UTF-8&q=%E5%86%8D%E6%8E%A5%E5%86%8D%E5%8E%89%EF%BC%81&tl=zh-CN&client=gtx&sl=en"});
+        << "rate" << true << "再接再厉！" << QStringList({"Native Chinese TTS failed: rate refused"});
 }
 
-void TstTtsService::failureFallsBackToLoggedAddress()
+void TstTtsService::refusedCallIsLoggedAndEndsTheUtterance()
 {
     QFETCH(QString, failingOperation);
     QFETCH(bool, chinese);
@@ -240,10 +229,6 @@ void TstTtsService::failureFallsBackToLoggedAddress()
     QCOMPARE(log.taken(), expectedLog);
     // Nothing after the refused call reaches the engine.
     QCOMPARE(engine->calls.last().section(QLatin1Char(' '), 0, 0), failingOperation);
-    // The address is valid and carries the text back unchanged.
-    const QUrl url = TtsService::fallbackUrl(text, chinese ? QStringLiteral("zh-CN") : QStringLiteral("en-GB"));
-    QVERIFY(url.isValid());
-    QCOMPARE(QUrlQuery(url).queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded), text);
 }
 
 void TstTtsService::stopOnlyAfterSetUp()

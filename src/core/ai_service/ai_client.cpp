@@ -319,28 +319,28 @@ QFuture<QString> AiService::send(const std::function<Request()> &build, QString 
     return future;
 }
 
-QFuture<QString> AiService::_callOpenAiCompatible(const QString &word, const QString &systemPrompt,
+QFuture<QString> AiService::callOpenAiCompatible(const QString &word, const QString &systemPrompt,
                                                   const AppSettings &settings)
 {
     return send([&] { return openAiSingleShotRequest(word, systemPrompt, settings); }, &openAiAnswer,
                 settings.apiKey);
 }
 
-QFuture<QString> AiService::_callGemini(const QString &word, const QString &systemPrompt,
+QFuture<QString> AiService::callGemini(const QString &word, const QString &systemPrompt,
                                         const AppSettings &settings)
 {
     return send([&] { return geminiSingleShotRequest(word, systemPrompt, settings); }, &geminiAnswer,
                 settings.apiKey);
 }
 
-QFuture<QString> AiService::_chatOpenAiCompatible(const ChatHistory &history, const QString &systemPrompt,
+QFuture<QString> AiService::chatOpenAiCompatible(const ChatHistory &history, const QString &systemPrompt,
                                                   const AppSettings &settings)
 {
     return send([&] { return openAiChatRequest(history, systemPrompt, settings); }, &openAiAnswer,
                 settings.apiKey);
 }
 
-QFuture<QString> AiService::_chatGemini(const ChatHistory &history, const QString &systemPrompt,
+QFuture<QString> AiService::chatGemini(const ChatHistory &history, const QString &systemPrompt,
                                         const AppSettings &settings)
 {
     return send([&] { return geminiChatRequest(history, systemPrompt, settings); }, &geminiAnswer,

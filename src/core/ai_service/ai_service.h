@@ -1,6 +1,6 @@
 #pragma once
 
-#include "providers/app_settings.h"
+#include "state/app_settings.h"
 
 #include <QByteArray>
 #include <QException>
@@ -64,13 +64,13 @@ public:
     static inline const QString kExplainTurn = QStringLiteral("请给我讲解单词：");
 
     // ---- transport
-    static QFuture<QString> _callOpenAiCompatible(const QString &word, const QString &systemPrompt,
+    static QFuture<QString> callOpenAiCompatible(const QString &word, const QString &systemPrompt,
                                                   const AppSettings &settings);
-    static QFuture<QString> _callGemini(const QString &word, const QString &systemPrompt,
+    static QFuture<QString> callGemini(const QString &word, const QString &systemPrompt,
                                         const AppSettings &settings);
-    static QFuture<QString> _chatOpenAiCompatible(const ChatHistory &history, const QString &systemPrompt,
+    static QFuture<QString> chatOpenAiCompatible(const ChatHistory &history, const QString &systemPrompt,
                                                   const AppSettings &settings);
-    static QFuture<QString> _chatGemini(const ChatHistory &history, const QString &systemPrompt,
+    static QFuture<QString> chatGemini(const ChatHistory &history, const QString &systemPrompt,
                                         const AppSettings &settings);
 
     // The requests those four send. The OpenAI-compatible ones throw AiError

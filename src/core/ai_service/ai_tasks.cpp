@@ -173,16 +173,16 @@ QVariantMap AiService::defaultEvaluation(const QString &correctAnswer, const QSt
 QFuture<QString> AiService::chat(const ChatHistory &history, const QString &systemPrompt,
                                  const AppSettings &settings)
 {
-    return usesGemini(settings) ? _chatGemini(history, systemPrompt, settings)
-                                : _chatOpenAiCompatible(history, systemPrompt, settings);
+    return usesGemini(settings) ? chatGemini(history, systemPrompt, settings)
+                                : chatOpenAiCompatible(history, systemPrompt, settings);
 }
 
 QFuture<QString> AiService::explainWord(const AppSettings &settings, const QString &mode, const QString &childName,
                                         const QString &word)
 {
     const QString prompt = explainPrompt(mode, childName, word);
-    return usesGemini(settings) ? _callGemini(word, prompt, settings)
-                                : _callOpenAiCompatible(word, prompt, settings);
+    return usesGemini(settings) ? callGemini(word, prompt, settings)
+                                : callOpenAiCompatible(word, prompt, settings);
 }
 
 QFuture<QString> AiService::generateParentReport(const QString &commonMistakes, const AppSettings &settings,

@@ -322,16 +322,16 @@ void DatabaseHelper::loadBuiltinLearningPacks()
     }
 
     try {
-        _loadOgden(db);
+        loadOgden(db);
     } catch (const std::exception &error) {
         qCWarning(lcDb).noquote() << QStringLiteral("Failed to load Ogden 850: ") + QString::fromUtf8(error.what());
     }
 
     for (const char *key : kTextbookKeys)
-        _loadTextbookPack(db, QString::fromLatin1(key));
+        loadTextbookPack(db, QString::fromLatin1(key));
 }
 
-void DatabaseHelper::_loadOgden(sqlite::Connection &db)
+void DatabaseHelper::loadOgden(sqlite::Connection &db)
 {
     const QJsonDocument words = readJson(m_assetRoot + QStringLiteral("/assets/words.json"));
     const QJsonDocument ipa = readJson(m_assetRoot + QStringLiteral("/assets/ipa.json"));
@@ -397,7 +397,7 @@ void DatabaseHelper::_loadOgden(sqlite::Connection &db)
     transaction.commit();
 }
 
-void DatabaseHelper::_loadTextbookPack(sqlite::Connection &db, const QString &key)
+void DatabaseHelper::loadTextbookPack(sqlite::Connection &db, const QString &key)
 {
     const QString packId = QStringLiteral("fltrp_") + key;
     QList<qint64> counts;

@@ -3,7 +3,7 @@
 #include "core/database/database_error.h"
 #include "core/log.h"
 #include "core/platform/app_paths.h"
-#include "data/models/tables.h"
+#include "data/records/tables.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,11 +23,11 @@ sqlite::Connection &DatabaseHelper::database()
 {
     QMutexLocker lock(&m_openMutex);
     if (!m_db)
-        m_db.emplace(_initDB());
+        m_db.emplace(initDB());
     return *m_db;
 }
 
-sqlite::Connection DatabaseHelper::_initDB()
+sqlite::Connection DatabaseHelper::initDB()
 {
     const QString absolutePath = QFileInfo(m_path).absoluteFilePath();
     QDir().mkpath(QFileInfo(absolutePath).absolutePath());
@@ -38,19 +38,19 @@ sqlite::Connection DatabaseHelper::_initDB()
         const int version = db.userVersion();
         if (version == 0) {
             sqlite::Transaction transaction(db);
-            _createDB(db, kSchemaVersion);
+            createDB(db, kSchemaVersion);
             db.setUserVersion(kSchemaVersion);
             transaction.commit();
         } else if (version < kSchemaVersion) {
             sqlite::Transaction transaction(db);
-            _upgradeDB(db, version, kSchemaVersion);
+            upgradeDB(db, version, kSchemaVersion);
             db.setUserVersion(kSchemaVersion);
             transaction.commit();
         } else if (version > kSchemaVersion) {
             db.setUserVersion(kSchemaVersion);
         }
         if (version <= kSchemaVersion)
-            _createIndexes(db);
+            createIndexes(db);
         db.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
         ++m_openCount;
         qCDebug(lcDb).noquote() << "Opened database" << absolutePath << "from schema version" << version;
@@ -62,13 +62,13 @@ sqlite::Connection DatabaseHelper::_initDB()
     }
 }
 
-void DatabaseHelper::_createDB(sqlite::Connection &db, int /*version*/)
+void DatabaseHelper::createDB(sqlite::Connection &db, int /*version*/)
 {
     for (const TableSchema *table : Tables::all())
         db.exec(table->createStatement());
 }
 
-void DatabaseHelper::_createIndexes(sqlite::Connection &db)
+void DatabaseHelper::createIndexes(sqlite::Connection &db)
 {
     // Measured on a 100 000-word pack: without these the day's queues and the
     // statistics scan every progress row once per word (minutes instead of

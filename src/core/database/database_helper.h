@@ -3,14 +3,14 @@
 #include "core/database/sqlite.h"
 #include "core/database/statistics.h"
 #include "core/time_stamp.h"
-#include "data/models/item_progress.h"
-#include "data/models/learning_pack.h"
-#include "data/models/mistake.h"
-#include "data/models/phrase.h"
-#include "data/models/reward.h"
-#include "data/models/sentence.h"
-#include "data/models/study_session.h"
-#include "data/models/word.h"
+#include "data/records/item_progress.h"
+#include "data/records/learning_pack.h"
+#include "data/records/mistake.h"
+#include "data/records/phrase.h"
+#include "data/records/reward.h"
+#include "data/records/sentence.h"
+#include "data/records/study_session.h"
+#include "data/records/word.h"
 
 #include <QMutex>
 #include <QString>
@@ -90,13 +90,13 @@ public:
     int openCount() const { return m_openCount; }
 
 private:
-    sqlite::Connection _initDB();
-    void _createDB(sqlite::Connection &db, int version);
-    void _upgradeDB(sqlite::Connection &db, int oldVersion, int newVersion);
-    void _createIndexes(sqlite::Connection &db);
-    void _loadOgden(sqlite::Connection &db);
-    void _loadTextbookPack(sqlite::Connection &db, const QString &key);
-    qint64 _count(const QString &sql, const QVariantList &params);
+    sqlite::Connection initDB();
+    void createDB(sqlite::Connection &db, int version);
+    void upgradeDB(sqlite::Connection &db, int oldVersion, int newVersion);
+    void createIndexes(sqlite::Connection &db);
+    void loadOgden(sqlite::Connection &db);
+    void loadTextbookPack(sqlite::Connection &db, const QString &key);
+    qint64 count(const QString &sql, const QVariantList &params);
 
     QString m_path;
     QString m_assetRoot = QStringLiteral(":/");

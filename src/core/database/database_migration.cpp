@@ -67,7 +67,7 @@ void migrateRow(const char *failureLine, Insert &&insert)
 
 } // namespace
 
-void DatabaseHelper::_upgradeDB(sqlite::Connection &db, int oldVersion, int newVersion)
+void DatabaseHelper::upgradeDB(sqlite::Connection &db, int oldVersion, int newVersion)
 {
     if (oldVersion >= kSchemaVersion)
         return;
@@ -83,7 +83,7 @@ void DatabaseHelper::_upgradeDB(sqlite::Connection &db, int oldVersion, int newV
     db.exec(QStringLiteral("DROP TABLE IF EXISTS user_word_progress"));
     db.exec(QStringLiteral("DROP TABLE IF EXISTS mistakes"));
     db.exec(QStringLiteral("DROP TABLE IF EXISTS study_sessions"));
-    _createDB(db, newVersion);
+    createDB(db, newVersion);
 
     QHash<qint64, QString> wordById;
     for (const RowMap &row : oldWords) {

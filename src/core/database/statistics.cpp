@@ -5,7 +5,7 @@
 #include <QDate>
 #include <QSet>
 
-qint64 DatabaseHelper::_count(const QString &sql, const QVariantList &params)
+qint64 DatabaseHelper::count(const QString &sql, const QVariantList &params)
 {
     const auto rows = database().select(sql, params);
     if (rows.isEmpty() || rows.first().isEmpty())
@@ -16,7 +16,7 @@ qint64 DatabaseHelper::_count(const QString &sql, const QVariantList &params)
 StudyStatistics DatabaseHelper::getStudyStatistics(const QString &packId)
 {
     const auto contentCount = [&](const char *table) {
-        return int(_count(QStringLiteral("SELECT COUNT(*) as count FROM %1 WHERE pack_id = ?").arg(QLatin1String(table)),
+        return int(count(QStringLiteral("SELECT COUNT(*) as count FROM %1 WHERE pack_id = ?").arg(QLatin1String(table)),
                           {packId}));
     };
 
@@ -86,14 +86,14 @@ WeeklyStats DatabaseHelper::getWeeklyStats(const QString &packId)
     const QVariantList params{packId, since};
 
     WeeklyStats week;
-    week.daysStudied = int(_count(QStringLiteral("SELECT COUNT(DISTINCT SUBSTR(started_at, 1, 10)) as count FROM "
+    week.daysStudied = int(count(QStringLiteral("SELECT COUNT(DISTINCT SUBSTR(started_at, 1, 10)) as count FROM "
                                                  "study_sessions WHERE pack_id = ? AND started_at >= ?"),
                                   params));
-    week.newWordsCount = int(_count(QStringLiteral("SELECT COUNT(*) as count FROM item_progress WHERE pack_id = ? "
+    week.newWordsCount = int(count(QStringLiteral("SELECT COUNT(*) as count FROM item_progress WHERE pack_id = ? "
                                                    "AND item_type = 'word' AND last_studied_at >= ? AND "
                                                    "review_count = 1"),
                                     params));
-    week.reviewCount = int(_count(QStringLiteral("SELECT SUM(studied_words_count) as count FROM study_sessions "
+    week.reviewCount = int(count(QStringLiteral("SELECT SUM(studied_words_count) as count FROM study_sessions "
                                                  "WHERE pack_id = ? AND started_at >= ? AND session_type != 'card'"),
                                   params));
 

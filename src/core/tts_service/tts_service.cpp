@@ -2,30 +2,16 @@
 
 #include <QJSEngine>
 #include <QLoggingCategory>
-#include <QUrlQuery>
 
 #include <exception>
 #include <stdexcept>
 
 Q_LOGGING_CATEGORY(lcTts, "lumora.tts")
 
-namespace {
-
-// Any host of the translate service answers this path.
-constexpr auto kFallbackHost = "translate.google.com";
-
-// Like JavaScript's encodeURIComponent: a space is "%20", never "+".
-QString encodeComponent(const QString &text)
-{
-    return QString::fromLatin1(QUrl::toPercentEncoding(text, "!'()*-._~"));
-}
-
-} // namespace
-
 TtsService::TtsService(std::unique_ptr<SpeechEngineFactory> factory, QObject *parent)
     : QObject(parent), m_factory(std::move(factory))
 {
-    _initTts();
+    initTts();
 }
 
 TtsService::~TtsService()
@@ -52,40 +38,26 @@ QString TtsService::languageTag(const QString &accent)
     return accent == QLatin1String("us") ? QStringLiteral("en-US") : QStringLiteral("en-GB");
 }
 
-QUrl TtsService::fallbackUrl(const QString &text, const QString &languageTag)
-{
-    // Built by hand so the order of the keys and the encoding stay exactly as the endpoint expects.
-    const QString query = QStringLiteral("ie=UTF-8&q=%1&tl=%2&client=gtx&sl=en")
-                              .arg(encodeComponent(text), encodeComponent(languageTag));
-    QUrl url;
-    url.setScheme(QStringLiteral("https"));
-    url.setHost(QString::fromLatin1(kFallbackHost));
-    url.setPath(QStringLiteral("/translate_tts"));
-    url.setQuery(query, QUrl::StrictMode);
-    return url;
-}
-
 void TtsService::speak(const QString &text, const QString &accent, double rate)
 {
-    _speakIn(text, languageTag(accent), rate, QStringLiteral("Native TTS failed: "));
+    speakIn(text, languageTag(accent), rate, QStringLiteral("Native TTS failed: "));
 }
 
 void TtsService::speakChinese(const QString &text)
 {
-    _speakIn(text, chineseLanguageTag(), kDefaultRate, QStringLiteral("Native Chinese TTS failed: "));
+    speakIn(text, chineseLanguageTag(), kDefaultRate, QStringLiteral("Native Chinese TTS failed: "));
 }
 
-void TtsService::_speakIn(const QString &text, const QString &language, double rate, const QString &failurePrefix)
+void TtsService::speakIn(const QString &text, const QString &language, double rate, const QString &failurePrefix)
 {
     const std::weak_ptr<bool> alive = m_alive;
-    _initTts([this, alive, text, language, rate, failurePrefix] {
+    initTts([this, alive, text, language, rate, failurePrefix] {
         if (alive.expired())
             return;
-        const auto fail = [this, alive, text, language, failurePrefix](const QString &error) {
+        const auto fail = [alive, failurePrefix](const QString &error) {
             if (alive.expired())
                 return;
-            qCDebug(lcTts).noquote() << failurePrefix + error + QStringLiteral(", falling back to Google TTS");
-            _speakWebFallback(text, language);
+            qCDebug(lcTts).noquote() << failurePrefix + error;
         };
         // Language and rate are set before every utterance, so no call depends on an earlier one.
         const std::shared_ptr<SpeechEngine> engine = m_engine;
@@ -127,7 +99,7 @@ void TtsService::stop()
     }
 }
 
-void TtsService::_initTts(std::function<void()> then)
+void TtsService::initTts(std::function<void()> then)
 {
     if (m_initialized) {
         if (then)
@@ -146,7 +118,7 @@ void TtsService::_initTts(std::function<void()> then)
             return;
         // The flag stays false, so the next speaking call tries again with a new engine.
         qCDebug(lcTts).noquote() << QStringLiteral("Speech engine failed to initialise: ") + error;
-        _finishAttempt();
+        finishAttempt();
     };
     try {
         m_factory->create([this, alive, failed](std::shared_ptr<SpeechEngine> engine, const QString &error) {
@@ -168,7 +140,7 @@ void TtsService::_initTts(std::function<void()> then)
                         m_initialized = true;
                         emit initializedChanged();
                     }
-                    _finishAttempt();
+                    finishAttempt();
                 });
             });
         });
@@ -179,7 +151,7 @@ void TtsService::_initTts(std::function<void()> then)
     }
 }
 
-void TtsService::_finishAttempt()
+void TtsService::finishAttempt()
 {
     m_attemptRunning = false;
     // Waiters may start speaking, which may start a new attempt: take the list first.
@@ -189,14 +161,3 @@ void TtsService::_finishAttempt()
         then();
 }
 
-void TtsService::_speakWebFallback(const QString &text, const QString &language)
-{
-    try {
-        const QUrl url = fallbackUrl(text, language);
-        if (!url.isValid())
-            throw std::runtime_error(url.errorString().toStdString());
-        qCDebug(lcTts).noquote() << QStringLiteral("Play fallback URL on mobile: ") + url.toString(QUrl::FullyEncoded);
-    } catch (const std::exception &e) {
-        qCDebug(lcTts).noquote() << QStringLiteral("Web fallback speak failed: ") + QString::fromLocal8Bit(e.what());
-    }
-}

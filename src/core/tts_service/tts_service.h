@@ -4,7 +4,6 @@
 
 #include <QObject>
 #include <QString>
-#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -39,8 +38,6 @@ public:
     // "en-US" for the accent "us", "en-GB" for anything else.
     static QString languageTag(const QString &accent);
     static QString chineseLanguageTag() { return QStringLiteral("zh-CN"); }
-    // The online speech address for a text; composed for the log, never fetched.
-    static QUrl fallbackUrl(const QString &text, const QString &languageTag);
 
     // English text; `accent` is the accent setting ("us" or "uk").
     Q_INVOKABLE void speak(const QString &text, const QString &accent, double rate = kDefaultRate);
@@ -55,10 +52,9 @@ signals:
 
 private:
     // Runs `then` once a set-up attempt has finished, whether it worked or not.
-    void _initTts(std::function<void()> then = {});
-    void _speakIn(const QString &text, const QString &language, double rate, const QString &failurePrefix);
-    void _speakWebFallback(const QString &text, const QString &language);
-    void _finishAttempt();
+    void initTts(std::function<void()> then = {});
+    void speakIn(const QString &text, const QString &language, double rate, const QString &failurePrefix);
+    void finishAttempt();
 
     std::unique_ptr<SpeechEngineFactory> m_factory;
     std::shared_ptr<SpeechEngine> m_engine;

@@ -1,4 +1,4 @@
-#include "data/models/study_session.h"
+#include "data/records/study_session.h"
 
 Columns StudySession::toMap() const
 {

@@ -1,6 +1,6 @@
-#include "data/models/learning_pack.h"
+#include "data/records/learning_pack.h"
 
-#include "data/models/tables.h"
+#include "data/records/tables.h"
 
 LearningPack LearningPack::fromMap(const RowMap &row)
 {

@@ -1,4 +1,4 @@
-#include "providers/app_settings.h"
+#include "state/app_settings.h"
 
 AppSettings AppSettings::copyWith(const Changes &changes) const
 {

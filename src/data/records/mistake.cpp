@@ -1,6 +1,6 @@
-#include "data/models/mistake.h"
+#include "data/records/mistake.h"
 
-#include "data/models/tables.h"
+#include "data/records/tables.h"
 
 Mistake Mistake::fromMap(const RowMap &row)
 {

@@ -1,75 +1,75 @@
-#include "providers/providers.h"
+#include "state/app_context.h"
 
 #include "core/database/database_executor.h"
 #include "core/notification_service/notification_service.h"
 #include "core/platform/preference_store.h"
 #include "core/platform/secret_store.h"
-#include "providers/pack_provider.h"
-#include "providers/settings_provider.h"
-#include "providers/study_provider.h"
+#include "state/pack_manager.h"
+#include "state/settings_manager.h"
+#include "state/study_engine.h"
 
 #include <QCoreApplication>
 #include <QJSEngine>
 
-Providers::Providers(const Dependencies &dependencies, QObject *parent)
+AppContext::AppContext(const Dependencies &dependencies, QObject *parent)
     : QObject(parent), m_dependencies(dependencies)
 {
 }
 
-Providers::~Providers() = default;
+AppContext::~AppContext() = default;
 
-Providers &Providers::instance()
+AppContext &AppContext::instance()
 {
-    static Providers *providers = [] {
+    static AppContext *context = [] {
         static SettingsPreferenceStore preferences;
         static KeychainSecretStore secrets;
-        return new Providers({.executor = &DatabaseExecutor::instance(),
+        return new AppContext({.executor = &DatabaseExecutor::instance(),
                               .preferences = &preferences,
                               .secrets = &secrets,
                               .reminders = &NotificationService::instance()},
                              qApp);
     }();
-    return *providers;
+    return *context;
 }
 
-Providers *Providers::create(QQmlEngine *, QJSEngine *)
+AppContext *AppContext::create(QQmlEngine *, QJSEngine *)
 {
-    Providers *providers = &instance();
-    QJSEngine::setObjectOwnership(providers, QJSEngine::CppOwnership);
-    return providers;
+    AppContext *context = &instance();
+    QJSEngine::setObjectOwnership(context, QJSEngine::CppOwnership);
+    return context;
 }
 
-SettingsNotifier *Providers::settings()
+SettingsManager *AppContext::settings()
 {
     if (!m_settings)
-        m_settings = new SettingsNotifier(*m_dependencies.preferences, *m_dependencies.secrets,
+        m_settings = new SettingsManager(*m_dependencies.preferences, *m_dependencies.secrets,
                                           *m_dependencies.reminders, this);
     return m_settings;
 }
 
-PackNotifier *Providers::pack()
+PackManager *AppContext::pack()
 {
     if (!m_pack) {
-        m_pack = new PackNotifier(*m_dependencies.executor, *m_dependencies.preferences, this);
-        connect(m_pack, &PackNotifier::stateChanged, this, &Providers::replaceStudyEngine);
+        m_pack = new PackManager(*m_dependencies.executor, *m_dependencies.preferences, this);
+        connect(m_pack, &PackManager::stateChanged, this, &AppContext::replaceStudyEngine);
     }
     return m_pack;
 }
 
-StudyNotifier *Providers::study()
+StudyEngine *AppContext::study()
 {
     if (!m_study)
         createStudyEngine(); // nobody held an engine yet: no change to announce
     return m_study;
 }
 
-void Providers::replaceStudyEngine()
+void AppContext::replaceStudyEngine()
 {
     createStudyEngine();
     emit studyChanged();
 }
 
-void Providers::createStudyEngine()
+void AppContext::createStudyEngine()
 {
     const QString packId = pack()->state().packIdOrFallback();
     if (m_study) {
@@ -77,11 +77,11 @@ void Providers::createStudyEngine()
         m_study->retire();
         m_study->deleteLater();
     }
-    m_study = new StudyNotifier(packId, *m_dependencies.executor, *m_dependencies.preferences, settings(), pack(),
+    m_study = new StudyEngine(packId, *m_dependencies.executor, *m_dependencies.preferences, settings(), pack(),
                                 this);
 }
 
-void Providers::setActiveTab(int index)
+void AppContext::setActiveTab(int index)
 {
     if (m_activeTab == index)
         return;
@@ -89,7 +89,7 @@ void Providers::setActiveTab(int index)
     emit activeTabChanged();
 }
 
-void Providers::setReviewTab(int index)
+void AppContext::setReviewTab(int index)
 {
     if (m_reviewTab == index)
         return;

@@ -1,7 +1,7 @@
-#include "data/models/sentence.h"
+#include "data/records/sentence.h"
 
-#include "data/models/phrase.h"
-#include "data/models/tables.h"
+#include "data/records/phrase.h"
+#include "data/records/tables.h"
 
 Sentence Sentence::fromMap(const RowMap &row)
 {

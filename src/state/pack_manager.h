@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/models/learning_pack.h"
+#include "data/records/learning_pack.h"
 
 #include <QFuture>
 #include <QObject>
@@ -40,17 +40,17 @@ public:
     PackState copyWith(const Changes &changes) const;
 };
 
-class PackNotifier : public QObject
+class PackManager : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Reached through Providers.pack")
+    QML_UNCREATABLE("Reached through AppContext.pack")
     Q_PROPERTY(PackState state READ state NOTIFY stateChanged)
 
 public:
     static inline const QString kActivePackKey = QStringLiteral("active_learning_pack_id");
 
-    PackNotifier(DatabaseExecutor &executor, PreferenceStore &preferences, QObject *parent = nullptr);
+    PackManager(DatabaseExecutor &executor, PreferenceStore &preferences, QObject *parent = nullptr);
 
     const PackState &state() const { return m_state; }
 
@@ -63,7 +63,7 @@ signals:
     void stateChanged();
 
 private:
-    QFuture<void> _init();
+    QFuture<void> init();
     void publish(const PackState &state);
 
     DatabaseExecutor &m_executor;

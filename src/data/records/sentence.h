@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/models/columns.h"
+#include "data/records/columns.h"
 
 #include <QString>
 #include <QtQml/qqmlregistration.h>

@@ -1,6 +1,6 @@
-#include "data/models/reward.h"
+#include "data/records/reward.h"
 
-#include "data/models/tables.h"
+#include "data/records/tables.h"
 
 Reward Reward::fromMap(const RowMap &row)
 {

@@ -5,19 +5,19 @@ import Lumora
 TestCase {
     id: testCase
 
-    name: "MyApp"
+    name: "Main"
     when: windowShown
 
     Component {
         id: appComponent
 
         Loader {
-            source: "qrc:/Lumora/views/MyApp.qml"
+            source: "qrc:/Lumora/views/Main.qml"
         }
     }
 
     function cleanup() {
-        Providers.settings.updateTheme(ThemeMode.Light)
+        AppContext.settings.updateTheme(ThemeMode.Light)
         tryCompare(Theme, "dark", false)
     }
 
@@ -29,7 +29,7 @@ TestCase {
         compare(window.color, Theme.current.background)
 
         const lightBackground = window.color
-        Providers.settings.updateTheme(ThemeMode.Dark)
+        AppContext.settings.updateTheme(ThemeMode.Dark)
         // The window follows the fade, not a jump: right after the switch it is still light.
         compare(window.color, lightBackground)
         tryCompare(window, "color", Qt.color("#0f172a"), 1000)

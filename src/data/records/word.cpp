@@ -1,6 +1,6 @@
-#include "data/models/word.h"
+#include "data/records/word.h"
 
-#include "data/models/tables.h"
+#include "data/records/tables.h"
 
 Word Word::fromMap(const RowMap &row)
 {

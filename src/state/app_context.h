@@ -1,8 +1,8 @@
 #pragma once
 
-#include "providers/pack_provider.h"
-#include "providers/settings_provider.h"
-#include "providers/study_provider.h"
+#include "state/pack_manager.h"
+#include "state/settings_manager.h"
+#include "state/study_engine.h"
 
 #include <QObject>
 #include <QPointer>
@@ -19,15 +19,15 @@ class QJSEngine;
 
 // The process-wide state holders, each created on first use and kept for the
 // process; the study engine is made anew for every new pack state. QML reaches
-// it as the singleton Providers.
-class Providers : public QObject
+// it as the singleton AppContext.
+class AppContext : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(SettingsNotifier *settings READ settings CONSTANT)
-    Q_PROPERTY(PackNotifier *pack READ pack CONSTANT)
-    Q_PROPERTY(StudyNotifier *study READ study NOTIFY studyChanged)
+    Q_PROPERTY(SettingsManager *settings READ settings CONSTANT)
+    Q_PROPERTY(PackManager *pack READ pack CONSTANT)
+    Q_PROPERTY(StudyEngine *study READ study NOTIFY studyChanged)
     Q_PROPERTY(int activeTab READ activeTab WRITE setActiveTab NOTIFY activeTabChanged)
     Q_PROPERTY(int reviewTab READ reviewTab WRITE setReviewTab NOTIFY reviewTabChanged)
 
@@ -41,19 +41,19 @@ public:
         NotificationService *reminders = nullptr;
     };
 
-    explicit Providers(const Dependencies &dependencies, QObject *parent = nullptr);
-    ~Providers() override;
+    explicit AppContext(const Dependencies &dependencies, QObject *parent = nullptr);
+    ~AppContext() override;
 
     // The app's container over the real database, preference file, keychain and reminders.
-    static Providers &instance();
-    static Providers *create(QQmlEngine *, QJSEngine *);
+    static AppContext &instance();
+    static AppContext *create(QQmlEngine *, QJSEngine *);
 
-    SettingsNotifier *settings();        // settingsProvider
-    PackNotifier *pack();                // packProvider
-    StudyNotifier *study();              // studyProvider
-    int activeTab() const { return m_activeTab; }   // activeTabProvider
+    SettingsManager *settings();
+    PackManager *pack();
+    StudyEngine *study();
+    int activeTab() const { return m_activeTab; }
     void setActiveTab(int index);
-    int reviewTab() const { return m_reviewTab; }   // reviewTabProvider
+    int reviewTab() const { return m_reviewTab; }
     void setReviewTab(int index);
 
 signals:
@@ -66,9 +66,9 @@ private:
     void createStudyEngine();
 
     Dependencies m_dependencies;
-    SettingsNotifier *m_settings = nullptr;
-    PackNotifier *m_pack = nullptr;
-    QPointer<StudyNotifier> m_study;
+    SettingsManager *m_settings = nullptr;
+    PackManager *m_pack = nullptr;
+    QPointer<StudyEngine> m_study;
     int m_activeTab = 0;
     int m_reviewTab = 0;
 };

@@ -1,6 +1,6 @@
-#include "data/models/item_progress.h"
+#include "data/records/item_progress.h"
 
-#include "data/models/tables.h"
+#include "data/records/tables.h"
 
 ItemProgress ItemProgress::fromMap(const RowMap &row)
 {

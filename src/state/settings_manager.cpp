@@ -1,4 +1,4 @@
-#include "providers/settings_provider.h"
+#include "state/settings_manager.h"
 
 #include "core/log.h"
 #include "core/notification_service/notification_service.h"
@@ -51,26 +51,26 @@ QString encodeTheme(ThemeMode mode)
 
 } // namespace
 
-SettingsNotifier::SettingsNotifier(PreferenceStore &preferences, SecretStore &secrets, NotificationService &reminders,
+SettingsManager::SettingsManager(PreferenceStore &preferences, SecretStore &secrets, NotificationService &reminders,
                                    QObject *parent)
     : QObject(parent), m_preferences(preferences), m_secrets(secrets), m_reminders(reminders)
 {
     m_reminderThread.setMaxThreadCount(1);
-    _loadSettings();
+    loadSettings();
 }
 
-SettingsNotifier::~SettingsNotifier()
+SettingsManager::~SettingsManager()
 {
     m_reminderThread.waitForDone();
 }
 
-void SettingsNotifier::publish(const AppSettings &settings)
+void SettingsManager::publish(const AppSettings &settings)
 {
     m_state = settings;
     emit stateChanged();
 }
 
-void SettingsNotifier::_loadSettings()
+void SettingsManager::loadSettings()
 {
     const AppSettings defaults;
     const PreferenceStore &p = m_preferences;
@@ -100,23 +100,23 @@ void SettingsNotifier::_loadSettings()
     if (const auto plainKey = p.getString(Keys::apiKey)) {
         m_preferences.remove(Keys::apiKey);
         m_secrets.write(Keys::apiKey, *plainKey);
-        _finishLoading(*plainKey);
+        finishLoading(*plainKey);
         return;
     }
     m_secrets.read(Keys::apiKey).then(this, [this](const std::optional<QString> &key) {
-        _finishLoading(key.value_or(QString()));
+        finishLoading(key.value_or(QString()));
     });
 }
 
-void SettingsNotifier::_finishLoading(const QString &apiKey)
+void SettingsManager::finishLoading(const QString &apiKey)
 {
     publish(m_state.copyWith({.apiKey = apiKey}));
     m_loaded = true;
     emit loadedChanged();
-    _applyNotificationSchedule();
+    applyNotificationSchedule();
 }
 
-void SettingsNotifier::_applyNotificationSchedule()
+void SettingsManager::applyNotificationSchedule()
 {
     const AppSettings settings = m_state;
     m_lastSchedule = QtConcurrent::run(&m_reminderThread, [reminders = &m_reminders, settings] {
@@ -133,60 +133,60 @@ void SettingsNotifier::_applyNotificationSchedule()
     });
 }
 
-void SettingsNotifier::updateTheme(ThemeModes::Mode mode)
+void SettingsManager::updateTheme(ThemeModes::Mode mode)
 {
     publish(m_state.copyWith({.themeMode = mode}));
     m_preferences.setString(Keys::theme, encodeTheme(mode));
 }
 
-void SettingsNotifier::updateAccent(const QString &accent)
+void SettingsManager::updateAccent(const QString &accent)
 {
     publish(m_state.copyWith({.accent = accent}));
     m_preferences.setString(Keys::accent, accent);
 }
 
-void SettingsNotifier::updateChineseMode(const QString &mode)
+void SettingsManager::updateChineseMode(const QString &mode)
 {
     publish(m_state.copyWith({.chineseMode = mode}));
     m_preferences.setString(Keys::chinese, mode);
 }
 
-void SettingsNotifier::updateLearningPreference(const QString &preference)
+void SettingsManager::updateLearningPreference(const QString &preference)
 {
     publish(m_state.copyWith({.learningPreference = preference}));
     m_preferences.setString(Keys::learningPreference, preference);
 }
 
-void SettingsNotifier::updateAutoSpeakCard(bool enabled)
+void SettingsManager::updateAutoSpeakCard(bool enabled)
 {
     publish(m_state.copyWith({.autoSpeakCard = enabled}));
     m_preferences.setBool(Keys::autoSpeak, enabled);
 }
 
-void SettingsNotifier::updateUserName(const QString &name)
+void SettingsManager::updateUserName(const QString &name)
 {
     publish(m_state.copyWith({.userName = name}));
     m_preferences.setString(Keys::userName, name);
-    _applyNotificationSchedule();
+    applyNotificationSchedule();
 }
 
-void SettingsNotifier::updateDailyLimits(qint64 newLimit, qint64 reviewLimit)
+void SettingsManager::updateDailyLimits(qint64 newLimit, qint64 reviewLimit)
 {
     publish(m_state.copyWith({.dailyNewLimit = newLimit, .dailyReviewLimit = reviewLimit}));
     m_preferences.setInt(Keys::newLimit, newLimit);
     m_preferences.setInt(Keys::reviewLimit, reviewLimit);
 }
 
-void SettingsNotifier::updateNotificationSettings(bool enabled, qint64 hour, qint64 minute)
+void SettingsManager::updateNotificationSettings(bool enabled, qint64 hour, qint64 minute)
 {
     publish(m_state.copyWith({.notificationEnabled = enabled, .reminderHour = hour, .reminderMinute = minute}));
     m_preferences.setBool(Keys::notiEnabled, enabled);
     m_preferences.setInt(Keys::notiHour, hour);
     m_preferences.setInt(Keys::notiMinute, minute);
-    _applyNotificationSchedule();
+    applyNotificationSchedule();
 }
 
-QFuture<void> SettingsNotifier::updateAiSettings(const AiChanges &changes)
+QFuture<void> SettingsManager::updateAiSettings(const AiChanges &changes)
 {
     // A base address or model that is still the other provider's default (or
     // empty) follows a provider switch; one set by hand stays.

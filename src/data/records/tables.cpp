@@ -1,4 +1,4 @@
-#include "data/models/tables.h"
+#include "data/records/tables.h"
 
 #include <QStringList>
 

@@ -21,7 +21,7 @@ ApplicationWindow {
     Binding {
         target: Theme
         property: "mode"
-        value: Providers.settings.state.themeMode
+        value: AppContext.settings.state.themeMode
     }
 
     Material.theme: Theme.dark ? Material.Dark : Material.Light

@@ -1,6 +1,6 @@
-#include "data/models/columns.h"
+#include "data/records/columns.h"
 
-#include "data/models/tables.h"
+#include "data/records/tables.h"
 
 #include <algorithm>
 

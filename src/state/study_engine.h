@@ -1,11 +1,11 @@
 #pragma once
 
 #include "core/database/statistics.h"
-#include "data/models/mistake.h"
-#include "data/models/phrase.h"
-#include "data/models/reward.h"
-#include "data/models/sentence.h"
-#include "data/models/word.h"
+#include "data/records/mistake.h"
+#include "data/records/phrase.h"
+#include "data/records/reward.h"
+#include "data/records/sentence.h"
+#include "data/records/word.h"
 
 #include <QFuture>
 #include <QObject>
@@ -13,8 +13,8 @@
 
 class DatabaseExecutor;
 class PreferenceStore;
-class SettingsNotifier;
-class PackNotifier;
+class SettingsManager;
+class PackManager;
 class Clock;
 
 // One pack's day: queues, figures, streak, rewards and open mistakes.
@@ -66,11 +66,11 @@ public:
 // scores, statuses and review times, records mistakes, completes the day and
 // grants rewards. Replaced by a fresh engine whenever the pack state changes;
 // a retired engine finishes its writes but publishes nothing.
-class StudyNotifier : public QObject
+class StudyEngine : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Reached through Providers.study")
+    QML_UNCREATABLE("Reached through AppContext.study")
     Q_PROPERTY(StudyState state READ state NOTIFY stateChanged)
 
 public:
@@ -78,8 +78,8 @@ public:
 
     // settings and packs may be null (tests, or before they exist): limits then
     // fall back to 5 and 3 and the pack list is not reloaded.
-    StudyNotifier(const QString &packId, DatabaseExecutor &executor, PreferenceStore &preferences,
-                  SettingsNotifier *settings, PackNotifier *packs, QObject *parent = nullptr);
+    StudyEngine(const QString &packId, DatabaseExecutor &executor, PreferenceStore &preferences,
+                  SettingsManager *settings, PackManager *packs, QObject *parent = nullptr);
 
     const StudyState &state() const { return m_state; }
     const QString &packId() const { return m_state.packId; }
@@ -111,8 +111,8 @@ private:
 
     DatabaseExecutor &m_executor;
     PreferenceStore &m_preferences;
-    SettingsNotifier *m_settings;
-    PackNotifier *m_packs;
+    SettingsManager *m_settings;
+    PackManager *m_packs;
     StudyState m_state;
     bool m_retired = false;
     QFuture<void> m_initialLoad;

@@ -1,6 +1,6 @@
-#include "data/models/phrase.h"
+#include "data/records/phrase.h"
 
-#include "data/models/tables.h"
+#include "data/records/tables.h"
 
 QString rawIdOrRowId(const RowReader &read, std::optional<qint64> rowId)
 {

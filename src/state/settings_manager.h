@@ -1,6 +1,6 @@
 #pragma once
 
-#include "providers/app_settings.h"
+#include "state/app_settings.h"
 
 #include <QFuture>
 #include <QObject>
@@ -14,11 +14,11 @@ class NotificationService;
 // Owns the learner's preferences and publishes them as one AppSettings record.
 // Every update publishes first and persists afterwards, so a reader sees the
 // new value at once.
-class SettingsNotifier : public QObject
+class SettingsManager : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Reached through Providers.settings")
+    QML_UNCREATABLE("Reached through AppContext.settings")
     Q_PROPERTY(AppSettings state READ state NOTIFY stateChanged)
     Q_PROPERTY(bool loaded READ isLoaded NOTIFY loadedChanged)
 
@@ -33,9 +33,9 @@ public:
         std::optional<QString> model;
     };
 
-    SettingsNotifier(PreferenceStore &preferences, SecretStore &secrets, NotificationService &reminders,
+    SettingsManager(PreferenceStore &preferences, SecretStore &secrets, NotificationService &reminders,
                      QObject *parent = nullptr);
-    ~SettingsNotifier() override;
+    ~SettingsManager() override;
 
     const AppSettings &state() const { return m_state; }
     bool isLoaded() const { return m_loaded; }
@@ -58,9 +58,9 @@ signals:
     void loadedChanged();
 
 private:
-    void _loadSettings();
-    void _finishLoading(const QString &apiKey);
-    void _applyNotificationSchedule();
+    void loadSettings();
+    void finishLoading(const QString &apiKey);
+    void applyNotificationSchedule();
     void publish(const AppSettings &settings);
 
     PreferenceStore &m_preferences;

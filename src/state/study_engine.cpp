@@ -1,10 +1,10 @@
-#include "providers/study_provider.h"
+#include "state/study_engine.h"
 
 #include "core/database/database_executor.h"
 #include "core/log.h"
 #include "core/platform/preference_store.h"
-#include "providers/pack_provider.h"
-#include "providers/settings_provider.h"
+#include "state/pack_manager.h"
+#include "state/settings_manager.h"
 
 #include <algorithm>
 
@@ -59,20 +59,20 @@ Mistake quizOrCardMistake(const QString &packId, const QString &itemType, const 
 
 } // namespace
 
-StudyNotifier::StudyNotifier(const QString &packId, DatabaseExecutor &executor, PreferenceStore &preferences,
-                             SettingsNotifier *settings, PackNotifier *packs, QObject *parent)
+StudyEngine::StudyEngine(const QString &packId, DatabaseExecutor &executor, PreferenceStore &preferences,
+                             SettingsManager *settings, PackManager *packs, QObject *parent)
     : QObject(parent), m_executor(executor), m_preferences(preferences), m_settings(settings), m_packs(packs)
 {
     m_state.packId = packId;
     initApp();
 }
 
-const Clock &StudyNotifier::clock() const
+const Clock &StudyEngine::clock() const
 {
     return m_executor.helper().clock();
 }
 
-void StudyNotifier::publish(const StudyState &state)
+void StudyEngine::publish(const StudyState &state)
 {
     if (m_retired)
         return;
@@ -80,7 +80,7 @@ void StudyNotifier::publish(const StudyState &state)
     emit stateChanged();
 }
 
-void StudyNotifier::initApp()
+void StudyEngine::initApp()
 {
     StudyState loading = m_state;
     loading.isLoading = true;
@@ -90,13 +90,13 @@ void StudyNotifier::initApp()
     });
 }
 
-int StudyNotifier::reviewIntervalSeconds(int recognitionScore)
+int StudyEngine::reviewIntervalSeconds(int recognitionScore)
 {
     static constexpr int kIntervals[] = {300, 1800, 43200, 86400, 172800, 345600, 604800, 1296000};
     return kIntervals[qBound(0, recognitionScore, 7)];
 }
 
-QFuture<void> StudyNotifier::refreshAllData()
+QFuture<void> StudyEngine::refreshAllData()
 {
     const QString packId = m_state.packId;
     const QString today = TimeStamp::datePart(clock().nowStamp());
@@ -134,7 +134,7 @@ QFuture<void> StudyNotifier::refreshAllData()
         .then(this, [this](const StudyState &loaded) { publish(loaded); });
 }
 
-QFuture<void> StudyNotifier::submitFeedback(const QString &feedback, const QString &itemId, const QString &itemType,
+QFuture<void> StudyEngine::submitFeedback(const QString &feedback, const QString &itemId, const QString &itemType,
                                             const QString &correctAnswer)
 {
     const QString packId = m_state.packId;
@@ -170,7 +170,7 @@ QFuture<void> StudyNotifier::submitFeedback(const QString &feedback, const QStri
     });
 }
 
-QFuture<void> StudyNotifier::updateDimensionScore(const QString &dimension, bool isCorrect, const QString &itemId,
+QFuture<void> StudyEngine::updateDimensionScore(const QString &dimension, bool isCorrect, const QString &itemId,
                                                   const QString &correctAnswer)
 {
     const QString packId = m_state.packId;
@@ -200,7 +200,7 @@ QFuture<void> StudyNotifier::updateDimensionScore(const QString &dimension, bool
     });
 }
 
-QFuture<void> StudyNotifier::completeTodaySession(int correctCount, int wrongCount, int durationSeconds)
+QFuture<void> StudyEngine::completeTodaySession(int correctCount, int wrongCount, int durationSeconds)
 {
     const QString packId = m_state.packId;
     const auto now = clock().now();
@@ -232,12 +232,12 @@ QFuture<void> StudyNotifier::completeTodaySession(int correctCount, int wrongCou
         .unwrap();
 }
 
-QFuture<void> StudyNotifier::checkRewards(int masteredCount)
+QFuture<void> StudyEngine::checkRewards(int masteredCount)
 {
     return m_executor.run([masteredCount](DatabaseHelper &db) { grantMasteryBadges(db, masteredCount); });
 }
 
-QFuture<void> StudyNotifier::toggleFavorite(const QString &itemId, const QString &itemType)
+QFuture<void> StudyEngine::toggleFavorite(const QString &itemId, const QString &itemType)
 {
     const QString packId = m_state.packId;
     return m_executor
@@ -249,7 +249,7 @@ QFuture<void> StudyNotifier::toggleFavorite(const QString &itemId, const QString
         .unwrap();
 }
 
-QFuture<void> StudyNotifier::resolveMistake(const QString &itemId, const QString &mistakeType)
+QFuture<void> StudyEngine::resolveMistake(const QString &itemId, const QString &mistakeType)
 {
     const QString packId = m_state.packId;
     return m_executor.run([=](DatabaseHelper &db) { db.resolveMistake(packId, itemId, mistakeType); })

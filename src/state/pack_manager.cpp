@@ -1,4 +1,4 @@
-#include "providers/pack_provider.h"
+#include "state/pack_manager.h"
 
 #include "core/database/database_executor.h"
 #include "core/log.h"
@@ -36,19 +36,19 @@ PackState PackState::copyWith(const Changes &changes) const
     return copy;
 }
 
-PackNotifier::PackNotifier(DatabaseExecutor &executor, PreferenceStore &preferences, QObject *parent)
+PackManager::PackManager(DatabaseExecutor &executor, PreferenceStore &preferences, QObject *parent)
     : QObject(parent), m_executor(executor), m_preferences(preferences)
 {
-    m_init = _init();
+    m_init = init();
 }
 
-void PackNotifier::publish(const PackState &state)
+void PackManager::publish(const PackState &state)
 {
     m_state = state;
     emit stateChanged();
 }
 
-QFuture<void> PackNotifier::_init()
+QFuture<void> PackManager::init()
 {
     const QString wanted = m_preferences.getString(kActivePackKey).value_or(kFallbackPack);
     return m_executor
@@ -66,12 +66,12 @@ QFuture<void> PackNotifier::_init()
                   publish(PackState{.allPacks = packs, .currentPack = current, .isLoading = false});
               })
         .onFailed(this, [this](const std::exception &error) {
-            qCWarning(lcApp) << "Error initializing PackNotifier:" << error.what();
+            qCWarning(lcApp) << "Error initializing PackManager:" << error.what();
             publish(PackState{.allPacks = {}, .currentPack = std::nullopt, .isLoading = false});
         });
 }
 
-QFuture<void> PackNotifier::refreshPacks()
+QFuture<void> PackManager::refreshPacks()
 {
     return m_executor.run([](DatabaseHelper &db) { return db.getAllLearningPacks(); })
         .then(this, [this](const QList<LearningPack> &packs) {
@@ -84,7 +84,7 @@ QFuture<void> PackNotifier::refreshPacks()
         });
 }
 
-QFuture<void> PackNotifier::selectPack(const QString &packId)
+QFuture<void> PackManager::selectPack(const QString &packId)
 {
     publish(m_state.copyWith({.isLoading = true}));
     m_preferences.setString(kActivePackKey, packId);
@@ -104,7 +104,7 @@ QFuture<void> PackNotifier::selectPack(const QString &packId)
         });
 }
 
-void PackNotifier::choosePack(const QString &packId)
+void PackManager::choosePack(const QString &packId)
 {
     selectPack(packId).onFailed([](const std::exception &error) {
         qCWarning(lcApp) << "Cannot choose the pack:" << error.what();
