@@ -92,7 +92,7 @@ Page {
             color: quizButton.down ? Qt.darker(quizButton.fillColor, 1.12) : quizButton.fillColor
             border.width: 1
             border.color: quizButton.borderColor
-            KeyHint {
+            KeyCap {
                 visible: quizButton.key !== ""
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
@@ -183,7 +183,7 @@ Page {
                             stroke: "M6 6 L18 18 M18 6 L6 18"
                             color: page.theme.onSurface
                         }
-                        KeyHint {
+                        KeyCap {
                             anchors.verticalCenter: parent.verticalCenter
                             key: "Esc"
                             tint: page.theme.onSurfaceVariant

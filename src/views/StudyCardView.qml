@@ -123,7 +123,7 @@ Page {
             color: Qt.alpha(verdict.tint, verdict.down ? 0.22 : 0.12)
             border.width: 1.5
             border.color: Qt.alpha(verdict.tint, 0.4)
-            KeyHint {
+            KeyCap {
                 anchors.right: parent.right
                 anchors.top: parent.top
                 anchors.margins: 6
@@ -192,7 +192,7 @@ Page {
                         stroke: "M6 6 L18 18 M18 6 L6 18"
                         color: page.theme.onSurface
                     }
-                    KeyHint {
+                    KeyCap {
                         anchors.verticalCenter: parent.verticalCenter
                         key: "Esc"
                         tint: page.theme.onSurfaceVariant
@@ -376,7 +376,7 @@ Page {
                             color: page.theme.onSurfaceVariant
                             font: Theme.restyled(page.theme.bodySmall.font, 13)
                         }
-                        KeyHint {
+                        KeyCap {
                             key: "Space"
                             tint: page.theme.onSurfaceVariant
                         }

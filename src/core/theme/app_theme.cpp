@@ -2,6 +2,8 @@
 
 #include "core/theme/fonts.h"
 
+#include <QHash>
+
 namespace {
 
 constexpr QRgb kSeed = 0xFF1E3A8A;
@@ -23,6 +25,20 @@ QColor blend(const QColor &from, const QColor &to, qreal t)
 TextStyle blend(const TextStyle &from, const TextStyle &to, qreal t)
 {
     return {to.font, blend(from.color, to.color, t)};
+}
+
+// The swatches that read the same on light and dark backgrounds.
+void setFixedColours(ThemeData &theme)
+{
+    theme.success = QColor::fromRgba(Palette::green);
+    theme.danger = QColor::fromRgba(Palette::red);
+    theme.warning = QColor::fromRgba(Palette::orange);
+    theme.info = QColor::fromRgba(Palette::blue);
+    theme.teal = QColor::fromRgba(Palette::teal);
+    theme.purple = QColor::fromRgba(Palette::purple);
+    theme.deepPurple = QColor::fromRgba(Palette::deepPurple);
+    theme.amber = QColor::fromRgba(Palette::amber);
+    theme.hint = QColor::fromRgba(Palette::grey);
 }
 
 } // namespace
@@ -51,6 +67,26 @@ ThemeData ThemeData::lerp(const ThemeData &from, const ThemeData &to, qreal t)
     mixed.buttonBackground = blend(from.buttonBackground, to.buttonBackground, t);
     mixed.buttonForeground = blend(from.buttonForeground, to.buttonForeground, t);
     mixed.defaultButtonColor = blend(from.defaultButtonColor, to.defaultButtonColor, t);
+    mixed.success = blend(from.success, to.success, t);
+    mixed.danger = blend(from.danger, to.danger, t);
+    mixed.warning = blend(from.warning, to.warning, t);
+    mixed.info = blend(from.info, to.info, t);
+    mixed.teal = blend(from.teal, to.teal, t);
+    mixed.purple = blend(from.purple, to.purple, t);
+    mixed.deepPurple = blend(from.deepPurple, to.deepPurple, t);
+    mixed.amber = blend(from.amber, to.amber, t);
+    mixed.amberStrong = blend(from.amberStrong, to.amberStrong, t);
+    mixed.hint = blend(from.hint, to.hint, t);
+    mixed.inactive = blend(from.inactive, to.inactive, t);
+    mixed.divider = blend(from.divider, to.divider, t);
+    mixed.hairline = blend(from.hairline, to.hairline, t);
+    mixed.raisedTop = blend(from.raisedTop, to.raisedTop, t);
+    mixed.raisedBottom = blend(from.raisedBottom, to.raisedBottom, t);
+    mixed.successBorder = blend(from.successBorder, to.successBorder, t);
+    mixed.successBottom = blend(from.successBottom, to.successBottom, t);
+    mixed.successText = blend(from.successText, to.successText, t);
+    mixed.snackBackground = blend(from.snackBackground, to.snackBackground, t);
+    mixed.barShadow = blend(from.barShadow, to.barShadow, t);
     mixed.displayLarge = blend(from.displayLarge, to.displayLarge, t);
     mixed.headlineMedium = blend(from.headlineMedium, to.headlineMedium, t);
     mixed.titleLarge = blend(from.titleLarge, to.titleLarge, t);
@@ -88,6 +124,18 @@ ThemeData lightTheme()
     theme.buttonForeground = Qt::white;
     theme.buttonFont = Fonts::body(16, QFont::DemiBold);
     theme.defaultButtonColor = QColor::fromRgba(0xFF1E3A8A);
+    setFixedColours(theme);
+    theme.amberStrong = QColor::fromRgba(0xFFFF8F00);
+    theme.inactive = QColor::fromRgba(0xFFBDBDBD);
+    theme.divider = QColor::fromRgba(0xFFE5E7EB);
+    theme.hairline = QColor::fromRgba(0xFFE0E0E0);
+    theme.raisedTop = Qt::white;
+    theme.raisedBottom = QColor::fromRgba(0xFFF8FAFC);
+    theme.successBorder = QColor::fromRgba(0xFFDCFCE7);
+    theme.successBottom = QColor::fromRgba(0xFFF0FDF4);
+    theme.successText = QColor::fromRgba(0xFF2E7D32);
+    theme.snackBackground = QColor::fromRgba(0xFF323232);
+    theme.barShadow = QColor::fromRgba(0x14000000);
     theme.displayLarge = style(Fonts::heading(32, QFont::Bold), 0xFF1E293B);
     theme.headlineMedium = style(Fonts::heading(24, QFont::DemiBold), 0xFF1E293B);
     theme.titleLarge = style(Fonts::heading(20, QFont::DemiBold), 0xFF1E293B);
@@ -121,6 +169,18 @@ ThemeData darkTheme()
     theme.buttonForeground = Qt::white;
     theme.buttonFont = Fonts::body(16, QFont::DemiBold);
     theme.defaultButtonColor = QColor(); // the dark theme sets none
+    setFixedColours(theme);
+    theme.amberStrong = QColor::fromRgba(0xFFFFCA28);
+    theme.inactive = QColor::fromRgba(0xFFBDBDBD);
+    theme.divider = QColor::fromRgbF(1, 1, 1, 0.12f);
+    theme.hairline = QColor::fromRgbF(1, 1, 1, 0.18f);
+    theme.raisedTop = QColor::fromRgba(0xFF1E293B);
+    theme.raisedBottom = QColor::fromRgba(0xFF0F172A);
+    theme.successBorder = QColor::fromRgba(0x4010B981);
+    theme.successBottom = QColor::fromRgba(0xFF064E3B);
+    theme.successText = QColor::fromRgba(0xFF81C784);
+    theme.snackBackground = QColor::fromRgba(0xFF424242);
+    theme.barShadow = QColor::fromRgba(0x40000000);
     theme.displayLarge = style(Fonts::heading(32, QFont::Bold), 0xFFFFFFFF);
     theme.headlineMedium = style(Fonts::heading(24, QFont::DemiBold), 0xFFFFFFFF);
     theme.titleLarge = style(Fonts::heading(20, QFont::DemiBold), 0xFFFFFFFF);
@@ -129,6 +189,15 @@ ThemeData darkTheme()
     theme.bodySmall = style(Fonts::body(12), 0xFFC6C5D0);
     theme.labelLarge = style(Fonts::body(14, QFont::Medium), 0xFFE4E1E9);
     return theme;
+}
+
+QColor categoryColor(const QString &categoryId)
+{
+    static const QHash<QString, QRgb> colours{
+        {QStringLiteral("op"), 0xFFB45309}, {QStringLiteral("gt"), 0xFF166534}, {QStringLiteral("pt"), 0xFFA16207},
+        {QStringLiteral("qg"), 0xFF1E40AF}, {QStringLiteral("qo"), 0xFF7C3AED},
+    };
+    return QColor::fromRgba(colours.value(categoryId, Palette::navy));
 }
 
 } // namespace AppTheme

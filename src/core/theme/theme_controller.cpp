@@ -1,5 +1,7 @@
 #include "core/theme/theme_controller.h"
 
+#include "core/theme/fonts.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QJSEngine>
@@ -89,4 +91,14 @@ QFont ThemeController::restyled(QFont font, qreal pixelSize, int weight)
     if (weight >= 0)
         font.setWeight(QFont::Weight(weight));
     return font;
+}
+
+QFont ThemeController::bodyFont(qreal pixelSize, int weight)
+{
+    return Fonts::body(pixelSize, QFont::Weight(weight));
+}
+
+QFont ThemeController::headingFont(qreal pixelSize, int weight)
+{
+    return Fonts::heading(pixelSize, QFont::Weight(weight));
 }

@@ -24,6 +24,7 @@ class ThemeController : public QObject
     Q_PROPERTY(bool dark READ isDark NOTIFY darkChanged)
     Q_PROPERTY(ThemeData current READ current NOTIFY currentChanged)
     Q_PROPERTY(int transitionDuration READ transitionDuration CONSTANT)
+    Q_PROPERTY(TextSizes textSize READ textSize CONSTANT)
 
 public:
     static constexpr int kTransitionMs = 200;
@@ -44,11 +45,16 @@ public:
     bool isDark() const;
     const ThemeData &current() const { return m_current; }
     int transitionDuration() const { return kTransitionMs; }
+    TextSizes textSize() const { return {}; }
     bool isTransitioning() const { return m_fade.state() == QAbstractAnimation::Running; }
 
     // A theme font at another size or weight, keeping its CJK and emoji
     // fallbacks (QML cannot set `font:` and then `font.pixelSize` in 6.4).
     Q_INVOKABLE static QFont restyled(QFont font, qreal pixelSize, int weight = -1);
+    // The body (Inter) and heading (Outfit) families with their fallbacks.
+    Q_INVOKABLE static QFont bodyFont(qreal pixelSize, int weight = QFont::Normal);
+    Q_INVOKABLE static QFont headingFont(qreal pixelSize, int weight = QFont::DemiBold);
+    Q_INVOKABLE static QColor categoryColor(const QString &categoryId) { return AppTheme::categoryColor(categoryId); }
 
     // Reads the platform's brightness from the application palette.
     static bool paletteIsDark();

@@ -1,0 +1,11 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Lumora
+
+// A flat text button of a dialog's button row ("取消", "确定", "保存").
+Button {
+    flat: true
+    font: Theme.bodyFont(Theme.textSize.body, Font.DemiBold)
+    Material.foreground: Theme.current.primary
+}

@@ -1,0 +1,23 @@
+import QtQuick
+import QtQuick.Controls
+import Lumora
+
+// A round, flat button showing one icon from assets/icons: `iconName: "close"`.
+// Give it an `Accessible.name`; the icon alone says nothing to a screen reader.
+ToolButton {
+    id: button
+
+    property string iconName
+    property color tint: Theme.current.onSurfaceVariant
+    property real iconSize: 24
+
+    focusPolicy: Qt.NoFocus
+    display: AbstractButton.IconOnly
+    icon.source: iconName !== "" ? "qrc:/assets/icons/" + iconName + ".svg" : ""
+    icon.color: tint
+    icon.width: iconSize
+    icon.height: iconSize
+    implicitWidth: iconSize + 20
+    implicitHeight: iconSize + 20
+    Accessible.role: Accessible.Button
+}
