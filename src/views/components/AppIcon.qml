@@ -2,11 +2,11 @@ import QtQuick
 import QtQuick.Controls.impl
 import Lumora
 
-// A one-colour SVG icon from assets/icons, tinted: `name: "speaker"`.
+// A one-colour SVG icon from assets/icons, tinted: `iconName: "speaker"`.
 IconImage {
-    property string name
+    property string iconName
 
-    source: name !== "" ? "qrc:/assets/icons/" + name + ".svg" : ""
+    source: iconName !== "" ? "qrc:/assets/icons/" + iconName + ".svg" : ""
     sourceSize: Qt.size(24, 24)
     width: 24
     height: 24

@@ -9,15 +9,17 @@ Rectangle {
 
     property alias text: label.text
     property int timeout: 3000
+    // Whether a message is up; `visible` also depends on the screen being shown.
+    property bool shown: false
 
     function show(message, tint) {
         label.text = message
         color = tint !== undefined ? tint : Theme.current.snackBackground
-        visible = true
+        shown = true
         hideTimer.restart()
     }
 
-    visible: false
+    visible: shown
     z: 10
     anchors.left: parent.left
     anchors.right: parent.right
@@ -45,6 +47,6 @@ Rectangle {
     Timer {
         id: hideTimer
         interval: bar.timeout
-        onTriggered: bar.visible = false
+        onTriggered: bar.shown = false
     }
 }
