@@ -22,6 +22,12 @@ TestCase {
         CelebrationWidget {}
     }
 
+    Component {
+        id: burstComponent
+
+        CelebrationBurst {}
+    }
+
     function test_treeGrowsToEachNewCount() {
         const tree = createTemporaryObject(treeComponent, testCase, { masteredCount: 320 })
         // A window taller than 750 gets the large tree.
@@ -42,13 +48,27 @@ TestCase {
     }
 
     function test_celebrationPlaysOnceToItsLastFrame() {
-        const celebration = createTemporaryObject(celebrationComponent, testCase)
+        const celebration = createTemporaryObject(celebrationComponent, testCase, { seed: 42 })
         compare(celebration.implicitWidth, 280)
         compare(celebration.implicitHeight, 220)
+        compare(celebration.starCount, 18)
         verify(celebration.playing)
         tryCompare(celebration, "playing", false, 5000)
-        compare(celebration.progress, 1)
         compare(celebration.trophyScale, 1)
         compare(celebration.trophyRotation, 0)
+
+        // Every star has flown its seeded way from the centre, shrunk and faded out.
+        const burst = createTemporaryObject(burstComponent, testCase, { seed: 42 })
+        const centre = Qt.point(celebration.width / 2, celebration.height / 2)
+        for (let i = 0; i < celebration.starCount; ++i) {
+            const star = celebration.star(i)
+            const expected = burst.stars[i]
+            compare(star.status, Image.Ready, "star " + i)
+            compare(star.opacity, 0)
+            compare(star.scale, 0.6)
+            const middle = star.mapToItem(celebration, star.width / 2, star.height / 2)
+            fuzzyCompare(middle.x, centre.x + expected.flight.x, 1e-3)
+            fuzzyCompare(middle.y, centre.y + expected.flight.y, 1e-3)
+        }
     }
 }

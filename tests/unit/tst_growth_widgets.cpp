@@ -1,4 +1,4 @@
-#include "views/widgets/celebration_geometry.h"
+#include "views/widgets/celebration_burst.h"
 #include "views/widgets/growth_tree_geometry.h"
 
 #include <QSignalSpy>
@@ -199,103 +199,86 @@ private slots:
     {
         QFETCH(qreal, eased);
         QFETCH(qreal, scale);
-        QVERIFY(qAbs(CelebrationGeometry::scaleForEased(eased) - scale) < 1e-9);
+        QVERIFY(qAbs(CelebrationBurst::scaleForEased(eased) - scale) < 1e-9);
     }
 
-    void trophyMotionAtKeyTimes()
+    void trophyScaleCurve()
     {
-        QCOMPARE(CelebrationGeometry::scaleAt(0), 0.0);
+        // QML reads the curve through the property, so check the copy it gets.
+        CelebrationBurst burst;
+        const QEasingCurve curve = burst.property("trophyScaleEasing").value<QEasingCurve>();
+        QCOMPARE(curve.type(), QEasingCurve::Custom);
+        QCOMPARE(curve.valueForProgress(0), 0.0);
         // The ease-in-out is symmetric: half the time is half the eased value.
-        QVERIFY(qAbs(CelebrationGeometry::scaleAt(0.5) - 1.1) < 1e-3);
-        QCOMPARE(CelebrationGeometry::scaleAt(1), 1.0);
+        QVERIFY(qAbs(curve.valueForProgress(0.5) - 1.1) < 1e-3);
+        QCOMPARE(curve.valueForProgress(1), 1.0);
         // Eased, the trophy starts slower than a straight ramp (0.3 at a tenth).
-        QVERIFY(CelebrationGeometry::scaleAt(0.1) < 0.15);
+        QVERIFY(curve.valueForProgress(0.1) < 0.15);
 
-        QCOMPARE(CelebrationGeometry::rotationAt(0), -0.2);
-        QCOMPARE(CelebrationGeometry::rotationAt(1), 0.0);
-        qreal highest = -1;
-        for (int i = 0; i <= 100; ++i)
-            highest = std::max(highest, CelebrationGeometry::rotationAt(i / 100.0));
-        QVERIFY2(highest > 0.01, "the wobble swings past upright");
+        qreal peak = 0, peakAt = 0;
+        for (int i = 0; i <= 1000; ++i) {
+            const qreal value = curve.valueForProgress(i / 1000.0);
+            if (value > peak) {
+                peak = value;
+                peakAt = i / 1000.0;
+            }
+        }
+        QVERIFY(qAbs(peak - 1.2) < 1e-3);
+        QVERIFY(peakAt > 0.4 && peakAt < 0.5);
+        qreal dip = peak;
+        for (int i = int(peakAt * 1000); i <= 1000; ++i)
+            dip = std::min(dip, curve.valueForProgress(i / 1000.0));
+        QVERIFY(qAbs(dip - 0.9) < 1e-3);
     }
 
-    void particlesStayInTheirRanges()
+    void starsStayInTheirRanges()
     {
-        const QList<QColor> palette = CelebrationGeometry::palette();
+        const QList<QColor> palette = CelebrationBurst::palette();
         std::set<QRgb> coloursSeen;
         qreal nearest = 1000, farthest = 0, smallest = 1000, largest = 0;
         for (quint32 seed = 1; seed <= 30; ++seed) {
-            const QList<StarParticle> particles = CelebrationGeometry::makeParticles(seed);
-            QCOMPARE(particles.size(), 18);
-            for (const StarParticle &p : particles) {
-                QVERIFY(p.angle >= 0 && p.angle < 2 * M_PI);
-                QVERIFY(p.distance >= 60 && p.distance < 170);
-                QVERIFY(p.size >= 8 && p.size < 22);
-                QVERIFY(palette.contains(p.colour));
-                coloursSeen.insert(p.colour.rgb());
-                nearest = std::min(nearest, p.distance);
-                farthest = std::max(farthest, p.distance);
-                smallest = std::min(smallest, p.size);
-                largest = std::max(largest, p.size);
+            const QList<CelebrationStar> stars = CelebrationBurst::makeStars(seed);
+            QCOMPARE(stars.size(), 18);
+            for (const CelebrationStar &s : stars) {
+                QVERIFY(s.angle >= 0 && s.angle < 2 * M_PI);
+                QVERIFY(s.distance >= 60 && s.distance < 170);
+                QVERIFY(s.size >= 8 && s.size < 22);
+                QVERIFY(palette.contains(s.colour));
+                QVERIFY(qAbs(std::hypot(s.flight.x(), s.flight.y()) - s.distance) < 1e-9);
+                QVERIFY(qAbs(std::atan2(s.flight.y(), s.flight.x()) - std::remainder(s.angle, 2 * M_PI)) < 1e-9);
+                coloursSeen.insert(s.colour.rgb());
+                nearest = std::min(nearest, s.distance);
+                farthest = std::max(farthest, s.distance);
+                smallest = std::min(smallest, s.size);
+                largest = std::max(largest, s.size);
             }
         }
         QCOMPARE(coloursSeen.size(), size_t(6));
         QVERIFY(nearest < 70 && farthest > 160);
         QVERIFY(smallest < 10 && largest > 20);
-
-        QCOMPARE(CelebrationGeometry::makeParticles(7).at(5).angle, CelebrationGeometry::makeParticles(7).at(5).angle);
-        QVERIFY(CelebrationGeometry::makeParticles(7).at(0).angle != CelebrationGeometry::makeParticles(8).at(0).angle);
     }
 
-    void starsFlyOutAndFade()
+    void seedFixesTheStars()
     {
-        const QList<StarParticle> particles = CelebrationGeometry::makeParticles(42);
-        const QSizeF box(280, 220);
-        QVERIFY(CelebrationGeometry::placeStars(particles, 0, box).isEmpty());
-        for (const PlacedStar &star : CelebrationGeometry::placeStars(particles, 1, box))
-            QCOMPARE(star.colour.alpha(), 0);
+        QCOMPARE(CelebrationBurst::makeStars(7).at(5).flight, CelebrationBurst::makeStars(7).at(5).flight);
+        QVERIFY(CelebrationBurst::makeStars(7).at(0).angle != CelebrationBurst::makeStars(8).at(0).angle);
 
-        const QList<PlacedStar> half = CelebrationGeometry::placeStars(particles, 0.5, box);
-        QCOMPARE(half.size(), 18);
+        CelebrationBurst burst;
+        QSignalSpy changed(&burst, &CelebrationBurst::starsChanged);
+        burst.setSeed(7);
+        QCOMPARE(changed.count(), 1);
+        burst.setSeed(7);
+        QCOMPARE(changed.count(), 1);
+
+        const QList<CelebrationStar> expected = CelebrationBurst::makeStars(7);
+        const QVariantList forQml = burst.property("stars").toList();
+        QCOMPARE(forQml.size(), 18);
         for (int i = 0; i < 18; ++i) {
-            const StarParticle &p = particles.at(i);
-            QCOMPARE(half.at(i).colour.alpha(), 127);
-            QCOMPARE(half.at(i).colour.rgb(), p.colour.rgb());
-            QCOMPARE(half.at(i).centre, QPointF(std::cos(p.angle) * p.distance * 0.5 + 140,
-                                                std::sin(p.angle) * p.distance * 0.5 + 110));
-            QCOMPARE(half.at(i).size, p.size * 0.8);
+            const auto star = forQml.at(i).value<CelebrationStar>();
+            QCOMPARE(star.flight, expected.at(i).flight);
+            QCOMPARE(star.size, expected.at(i).size);
+            QCOMPARE(star.colour, expected.at(i).colour);
         }
-
-        CelebrationGeometry geometry;
-        geometry.setSeed(42);
-        geometry.setProgress(0.5);
-        QCOMPARE(geometry.starsForQml().size(), 18);
-        QVERIFY(geometry.starsForQml().at(3).toMap().value("visible").toBool());
-        geometry.setProgress(1);
-        QVERIFY(!geometry.starsForQml().at(3).toMap().value("visible").toBool());
-        QCOMPARE(geometry.scale(), 1.0);
-        QCOMPARE(geometry.rotationDegrees(), 0.0);
-    }
-
-    void starOutlinePointsUp()
-    {
-        const QPointF centre(100, 50);
-        const qreal s = 20;
-        const QPainterPath star = CelebrationGeometry::starPath(centre, s);
-        // Ten vertices and the closing line back to the first.
-        QCOMPARE(star.elementCount(), 11);
-        QCOMPARE(QPointF(star.elementAt(0)), QPointF(100, 40));
-        for (int i = 0; i < 10; ++i) {
-            const QPointF v = QPointF(star.elementAt(i)) - centre;
-            const qreal expected = (i % 2 == 0) ? s / 2 : 0.2 * s;
-            QVERIFY(qAbs(std::hypot(v.x(), v.y()) - expected) < 1e-9);
-        }
-        // The first inner vertex lies to the upper right, a fifth of a turn past the top.
-        const QPointF inner = QPointF(star.elementAt(1)) - centre;
-        QVERIFY(inner.x() > 0 && inner.y() < 0);
-        QVERIFY(qAbs(std::atan2(inner.y(), inner.x()) - (-M_PI / 2 + M_PI / 5)) < 1e-9);
-
-        QCOMPARE(svgPathData(CelebrationGeometry::starPath(QPointF(0, 0), 2)).left(12), "M0.00 -1.00 ");
     }
 };
 

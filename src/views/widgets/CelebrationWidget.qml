@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.impl
 import QtQuick.Shapes
 import Lumora
 
@@ -7,126 +8,172 @@ import Lumora
 Item {
     id: root
 
-    readonly property alias progress: geometry.progress
-    readonly property alias trophyScale: geometry.scale
-    readonly property alias trophyRotation: geometry.rotationDegrees
-    readonly property bool playing: burst.running
+    // Fixes the stars' directions, sizes and colours; random unless set.
+    property alias seed: values.seed
 
-    implicitWidth: geometry.width
-    implicitHeight: geometry.height
+    readonly property int durationMs: 1500
+    readonly property alias trophyScale: trophy.scale
+    readonly property alias trophyRotation: trophy.rotation
+    readonly property bool playing: trophyAnimation.running
+    readonly property alias starCount: stars.count
 
-    CelebrationGeometry {
-        id: geometry
+    function star(index) {
+        return stars.itemAt(index)
     }
 
-    NumberAnimation {
-        id: burst
+    implicitWidth: 280
+    implicitHeight: 220
 
-        target: geometry
-        property: "progress"
-        from: 0
-        to: 1
-        duration: geometry.durationMs
-        running: true
+    CelebrationBurst {
+        id: values
     }
 
-    // The drawing reaches past its box; the layer is grown by that much so nothing is cut off.
+    // Drawn before the trophy so that it covers them at the start.
+    Repeater {
+        id: stars
+
+        model: values.stars
+
+        // Tinted once when loaded; the SVG rasteriser smooths the outline, so no
+        // multisampled layer and no per-frame tessellation as with a Shape.
+        IconImage {
+            id: star
+
+            required property celebrationStar modelData
+
+            x: (root.width - width) / 2
+            y: (root.height - height) / 2
+            width: modelData.size
+            height: modelData.size
+            sourceSize.width: Math.ceil(modelData.size)
+            sourceSize.height: Math.ceil(modelData.size)
+            source: "qrc:/assets/icons/star.svg"
+            color: modelData.colour
+            transform: Translate {
+                id: flight
+            }
+
+            ParallelAnimation {
+                running: true
+
+                NumberAnimation {
+                    target: flight
+                    property: "x"
+                    from: 0
+                    to: star.modelData.flight.x
+                    duration: root.durationMs
+                }
+                NumberAnimation {
+                    target: flight
+                    property: "y"
+                    from: 0
+                    to: star.modelData.flight.y
+                    duration: root.durationMs
+                }
+                NumberAnimation {
+                    target: star
+                    property: "scale"
+                    from: 1
+                    to: 0.6
+                    duration: root.durationMs
+                }
+                NumberAnimation {
+                    target: star
+                    property: "opacity"
+                    from: 1
+                    to: 0
+                    duration: root.durationMs
+                }
+            }
+        }
+    }
+
     Item {
+        id: trophy
+
         anchors.centerIn: parent
-        width: geometry.width + 2 * geometry.bleed
-        height: geometry.height + 2 * geometry.bleed
-        // Shapes are only smoothed on the GPU through a multisampled layer.
-        layer.enabled: true
-        layer.samples: 4
+        width: 2 * glow.radius
+        height: 2 * glow.radius
+        scale: 0
+        rotation: -0.2 * 180 / Math.PI
 
-        Item {
-            id: box
+        // A soft amber halo: the edge of a 55 px disc blurred by a Gaussian of
+        // 12 px, sampled one spread apart. It fades to nothing at its rim, so the
+        // outline needs no antialiasing.
+        Shape {
+            id: glow
 
-            x: geometry.bleed
-            y: geometry.bleed
-            width: geometry.width
-            height: geometry.height
+            readonly property real radius: 91
 
-            Repeater {
-                model: geometry.particleCount
+            anchors.fill: parent
 
-                Shape {
-                    id: star
+            ShapePath {
+                strokeColor: "transparent"
+                strokeWidth: -1
+                fillGradient: RadialGradient {
+                    centerX: glow.radius
+                    centerY: glow.radius
+                    centerRadius: glow.radius
+                    focalX: glow.radius
+                    focalY: glow.radius
 
-                    required property int index
-                    readonly property var placed: geometry.stars[index]
+                    GradientStop { position: 0; color: Qt.rgba(1, 0.757, 0.027, 0.3) }
+                    GradientStop { position: 43 / glow.radius; color: Qt.rgba(1, 0.757, 0.027, 0.252) }
+                    GradientStop { position: 55 / glow.radius; color: Qt.rgba(1, 0.757, 0.027, 0.15) }
+                    GradientStop { position: 67 / glow.radius; color: Qt.rgba(1, 0.757, 0.027, 0.048) }
+                    GradientStop { position: 79 / glow.radius; color: Qt.rgba(1, 0.757, 0.027, 0.007) }
+                    GradientStop { position: 1; color: "transparent" }
+                }
 
-                    anchors.fill: parent
-                    visible: placed !== undefined && placed.visible
-
-                    ShapePath {
-                        fillColor: star.placed ? star.placed.color : "transparent"
-                        strokeColor: "transparent"
-                        strokeWidth: -1
-
-                        PathSvg {
-                            path: star.placed ? star.placed.path : ""
-                        }
-                    }
+                PathAngleArc {
+                    centerX: glow.radius
+                    centerY: glow.radius
+                    radiusX: glow.radius
+                    radiusY: glow.radius
+                    startAngle: 0
+                    sweepAngle: 360
                 }
             }
+        }
 
-            Item {
-                id: trophy
+        Rectangle {
+            anchors.centerIn: parent
+            width: 100
+            height: 100
+            radius: width / 2
+            color: "#FFECB3"
+        }
 
-                anchors.centerIn: parent
-                width: 2 * geometry.glowRadius
-                height: 2 * geometry.glowRadius
-                scale: geometry.scale
-                rotation: geometry.rotationDegrees
+        Text {
+            anchors.centerIn: parent
+            text: "🏆"
+            // The application font carries the emoji fallback; only the size changes.
+            font.pixelSize: 56
+        }
+    }
 
-                Shape {
-                    id: glow
+    ParallelAnimation {
+        id: trophyAnimation
 
-                    // Declared stop by stop: the geometry hands out exactly six.
-                    readonly property var stops: geometry.glowStops
+        running: true
 
-                    anchors.fill: parent
-
-                    ShapePath {
-                        strokeColor: "transparent"
-                        strokeWidth: -1
-                        fillGradient: RadialGradient {
-                            centerX: geometry.glowRadius
-                            centerY: geometry.glowRadius
-                            centerRadius: geometry.glowRadius
-                            focalX: geometry.glowRadius
-                            focalY: geometry.glowRadius
-
-                            GradientStop { position: glow.stops[0].position; color: glow.stops[0].color }
-                            GradientStop { position: glow.stops[1].position; color: glow.stops[1].color }
-                            GradientStop { position: glow.stops[2].position; color: glow.stops[2].color }
-                            GradientStop { position: glow.stops[3].position; color: glow.stops[3].color }
-                            GradientStop { position: glow.stops[4].position; color: glow.stops[4].color }
-                            GradientStop { position: glow.stops[5].position; color: glow.stops[5].color }
-                        }
-
-                        PathSvg {
-                            path: geometry.glowPath
-                        }
-                    }
-                }
-
-                Rectangle {
-                    anchors.centerIn: parent
-                    width: geometry.trophyDiameter
-                    height: geometry.trophyDiameter
-                    radius: width / 2
-                    color: geometry.trophyColor
-                }
-
-                Text {
-                    anchors.centerIn: parent
-                    text: "🏆"
-                    // The application font carries the emoji fallback; only the size changes.
-                    font.pixelSize: geometry.trophyFontSize
-                }
-            }
+        NumberAnimation {
+            target: trophy
+            property: "scale"
+            from: 0
+            to: 1
+            duration: root.durationMs
+            easing: values.trophyScaleEasing
+        }
+        NumberAnimation {
+            target: trophy
+            property: "rotation"
+            from: -0.2 * 180 / Math.PI
+            to: 0
+            duration: root.durationMs
+            easing.type: Easing.OutElastic
+            easing.amplitude: 1
+            easing.period: 0.4
         }
     }
 }
