@@ -1,5 +1,6 @@
 #include "core/log.h"
 #include "core/theme/fonts.h"
+#include "state/app_context.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -22,6 +23,8 @@ int main(int argc, char *argv[])
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
+    // The saved script's translation is in place before the first screen is built.
+    AppContext::instance().translations()->addEngine(&engine);
     QObject::connect(
         &engine, &QQmlApplicationEngine::objectCreationFailed, &app,
         [] {

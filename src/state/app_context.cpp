@@ -12,7 +12,9 @@
 #include <QJSEngine>
 
 AppContext::AppContext(const Dependencies &dependencies, QObject *parent)
-    : QObject(parent), m_dependencies(dependencies)
+    : QObject(parent)
+    , m_dependencies(dependencies)
+    , m_translations(new TranslationManager(dependencies.translationFile, this))
 {
 }
 
@@ -32,19 +34,36 @@ AppContext &AppContext::instance()
     return *context;
 }
 
-AppContext *AppContext::create(QQmlEngine *, QJSEngine *)
+AppContext *AppContext::create(QQmlEngine *engine, QJSEngine *)
 {
     AppContext *context = &instance();
     QJSEngine::setObjectOwnership(context, QJSEngine::CppOwnership);
+    context->translations()->addEngine(engine);
     return context;
 }
 
 SettingsManager *AppContext::settings()
 {
-    if (!m_settings)
+    if (!m_settings) {
         m_settings = new SettingsManager(*m_dependencies.preferences, *m_dependencies.secrets,
                                           *m_dependencies.reminders, this);
+        // Connected before anyone else can reach the holder: the translation
+        // switches before any screen re-reads its texts on the same change.
+        connect(m_settings, &SettingsManager::stateChanged, this, &AppContext::applyScript);
+        applyScript();
+    }
     return m_settings;
+}
+
+TranslationManager *AppContext::translations()
+{
+    settings();
+    return m_translations;
+}
+
+void AppContext::applyScript()
+{
+    m_translations->setChineseMode(m_settings->state().chineseMode);
 }
 
 PackManager *AppContext::pack()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/i18n/translation_manager.h"
 #include "state/pack_manager.h"
 #include "state/settings_manager.h"
 #include "state/study_engine.h"
@@ -39,6 +40,8 @@ public:
         PreferenceStore *preferences = nullptr;
         SecretStore *secrets = nullptr;
         NotificationService *reminders = nullptr;
+        // The traditional-script translation installed while the settings ask for it.
+        QString translationFile = TranslationManager::kTraditionalFile;
     };
 
     explicit AppContext(const Dependencies &dependencies, QObject *parent = nullptr);
@@ -51,6 +54,9 @@ public:
     SettingsManager *settings();
     PackManager *pack();
     StudyEngine *study();
+    // Follows the settings' script; asking for it loads the settings, so the
+    // saved script is in place before the first screen is built.
+    TranslationManager *translations();
     int activeTab() const { return m_activeTab; }
     void setActiveTab(int index);
     int reviewTab() const { return m_reviewTab; }
@@ -64,8 +70,10 @@ signals:
 private:
     void replaceStudyEngine();
     void createStudyEngine();
+    void applyScript();
 
     Dependencies m_dependencies;
+    TranslationManager *m_translations = nullptr;
     SettingsManager *m_settings = nullptr;
     PackManager *m_pack = nullptr;
     QPointer<StudyEngine> m_study;

@@ -1,0 +1,133 @@
+#include "core/i18n/translation_manager.h"
+#include "core/notification_service/notification_service.h"
+#include "fakes/fake_platform.h"
+#include "state/app_context.h"
+
+#include <QCoreApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QTest>
+#include <QTranslator>
+
+#include <memory>
+
+namespace {
+
+// tests/fixtures/probe_zh_Hant.ts: "设置" → "設置" in the context "Probe".
+const QString kProbeTranslation = QStringLiteral(":/probe/probe_zh_Hant.qm");
+
+// A text as C++ code shows it.
+QString cppText()
+{
+    return QCoreApplication::translate("Probe", "设置");
+}
+
+// A qsTr() binding of a QML file named Probe.qml.
+std::unique_ptr<QObject> createLabel(QQmlEngine &engine)
+{
+    QQmlComponent component(&engine);
+    component.setData("import QtQml\nQtObject { property string text: qsTr(\"设置\") }",
+                      QUrl(QStringLiteral("qrc:/probe/Probe.qml")));
+    std::unique_ptr<QObject> label(component.create());
+    if (!label)
+        qWarning() << component.errors();
+    return label;
+}
+
+struct Harness
+{
+    MemoryPreferenceStore preferences;
+    MemorySecretStore secrets;
+    NotificationService reminders{std::make_unique<RecordingScheduler>()};
+
+    std::unique_ptr<AppContext> start()
+    {
+        return std::make_unique<AppContext>(AppContext::Dependencies{.preferences = &preferences,
+                                                                     .secrets = &secrets,
+                                                                     .reminders = &reminders,
+                                                                     .translationFile = kProbeTranslation});
+    }
+};
+
+} // namespace
+
+class TestTranslationManager : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void switchingTheSettingFlipsQmlAndCppTexts()
+    {
+        Harness h;
+        auto context = h.start();
+        QQmlEngine engine;
+        context->translations()->addEngine(&engine);
+        auto label = createLabel(engine);
+        QVERIFY(label);
+        // A screen that re-reads its texts when the settings change.
+        QString seenOnChange;
+        connect(context->settings(), &SettingsManager::stateChanged, this,
+                [&] { seenOnChange = cppText() + "|" + label->property("text").toString(); });
+        QCOMPARE(label->property("text").toString(), "设置");
+
+        const QList<std::pair<QString, QString>> steps{
+            {"hant", "設置"}, {"hans", "设置"}, {"hant", "設置"}, {"", "设置"}};
+        for (const auto &[mode, expected] : steps) {
+            context->settings()->updateChineseMode(mode);
+            QCOMPARE(label->property("text").toString(), expected);
+            QCOMPARE(cppText(), expected);
+            QCOMPARE(seenOnChange, expected + "|" + expected);
+        }
+    }
+
+    void savedScriptIsInPlaceBeforeTheFirstScreen()
+    {
+        Harness h;
+        h.preferences.setString(QStringLiteral("setting_chinese"), QStringLiteral("hant"));
+        auto context = h.start();
+        QVERIFY(context->translations()->isTraditional());
+        QCOMPARE(cppText(), "設置");
+        QQmlEngine engine;
+        context->translations()->addEngine(&engine);
+        auto label = createLabel(engine);
+        QCOMPARE(label->property("text").toString(), "設置");
+
+        // The translation leaves with its container.
+        label.reset();
+        context.reset();
+        QCOMPARE(cppText(), "设置");
+    }
+
+    void enginesThatAreGoneAreSkipped()
+    {
+        TranslationManager translations(kProbeTranslation);
+        {
+            QQmlEngine gone;
+            translations.addEngine(&gone);
+        }
+        QQmlEngine engine;
+        translations.addEngine(&engine);
+        auto label = createLabel(engine);
+        translations.setChineseMode(QStringLiteral("hant"));
+        QCOMPARE(label->property("text").toString(), "設置");
+    }
+
+    void missingTranslationKeepsSimplified()
+    {
+        TranslationManager translations(QStringLiteral(":/probe/none.qm"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Cannot load the traditional-script translation"));
+        translations.setChineseMode(QStringLiteral("hant"));
+        QVERIFY(!translations.isTraditional());
+        QCOMPARE(cppText(), "设置");
+    }
+
+    void appTranslationIsCompiledIn()
+    {
+        QTranslator translator;
+        QVERIFY(translator.load(TranslationManager::kTraditionalFile));
+        QCOMPARE(translator.language(), "zh_TW");
+    }
+};
+
+QTEST_MAIN(TestTranslationManager)
+#include "tst_translation_manager.moc"
