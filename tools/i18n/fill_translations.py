@@ -15,10 +15,9 @@
 
 given_forms.tsv: one entry a line, simplified<TAB>traditional[<TAB>contexts];
 contexts is a comma-separated list of lupdate contexts (QML file names without
-.qml, C++ class names) the entry is limited to. "*<TAB>*<TAB>contexts" keeps
-every text of those contexts as written. Lines starting with # are comments.
-Precedence: an entry for the message's context, then a "*" line for it, then an
-entry without contexts, then OpenCC.
+.qml, C++ class names) the entry is limited to. Lines starting with # are
+comments. Precedence: an entry for the message's context, then an entry without
+contexts, then OpenCC.
 """
 
 import argparse
@@ -35,7 +34,6 @@ GIVEN_FORMS = os.path.join(ROOT, "tools", "i18n", "given_forms.tsv")
 # Traditional characters in the Taiwan standard (為, 啟) without rewriting the
 # mainland vocabulary the given forms keep (設置, 網絡); s2twp would rewrite it.
 OPENCC_CONFIG = "s2tw.json"
-KEEP = "*"
 
 
 def find_lupdate(given):
@@ -80,7 +78,7 @@ def is_finished(message):
 
 
 def read_given_forms(path):
-    """{(simplified, context or None): traditional}; KEEP as simplified marks a whole context."""
+    """{(simplified, context or None): traditional}."""
     given = {}
     with open(path, encoding="utf-8") as lines:
         for number, line in enumerate(lines, 1):
@@ -91,8 +89,6 @@ def read_given_forms(path):
             if len(fields) not in (2, 3) or not fields[0] or not fields[1]:
                 sys.exit(f"{path}:{number}: expected simplified<TAB>traditional[<TAB>contexts]")
             contexts = [c.strip() for c in fields[2].split(",") if c.strip()] if len(fields) == 3 else [None]
-            if fields[0] == KEEP and contexts == [None]:
-                sys.exit(f"{path}:{number}: a '*' line needs contexts")
             for context in contexts:
                 key = (fields[0], context)
                 if given.get(key, fields[1]) != fields[1]:
@@ -102,9 +98,9 @@ def read_given_forms(path):
 
 
 def given_form(given, context, source):
-    for key in ((source, context), (KEEP, context), (source, None)):
+    for key in ((source, context), (source, None)):
         if key in given:
-            return source if key[0] == KEEP else given[key]
+            return given[key]
     return None
 
 
