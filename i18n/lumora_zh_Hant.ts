@@ -1,4 +1,12 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_TW">
+<context>
+    <name>SpeakerButton</name>
+    <message>
+        <location filename="../src/views/components/SpeakerButton.qml" line="+8"/>
+        <source>朗读</source>
+        <translation>朗讀</translation>
+    </message>
+</context>
 </TS>
