@@ -5,7 +5,7 @@ AppSettings AppSettings::copyWith(const Changes &changes) const
     AppSettings copy = *this;
     copy.themeMode = changes.themeMode.value_or(themeMode);
     copy.accent = changes.accent.value_or(accent);
-    copy.chineseMode = changes.chineseMode.value_or(chineseMode);
+    copy.chineseScript = changes.chineseScript.value_or(chineseScript);
     copy.dailyNewLimit = changes.dailyNewLimit.value_or(dailyNewLimit);
     copy.dailyReviewLimit = changes.dailyReviewLimit.value_or(dailyReviewLimit);
     copy.autoSpeakCard = changes.autoSpeakCard.value_or(autoSpeakCard);

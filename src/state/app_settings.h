@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/theme/theme_mode.h"
+#include "data/records/enums.h"
 
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -21,7 +22,7 @@ struct AppSettings
     QML_VALUE_TYPE(appSettings)
     Q_PROPERTY(ThemeModes::Mode themeMode MEMBER themeMode)
     Q_PROPERTY(QString accent MEMBER accent)
-    Q_PROPERTY(QString chineseMode MEMBER chineseMode)
+    Q_PROPERTY(ChineseScripts::Script chineseScript MEMBER chineseScript)
     Q_PROPERTY(qint64 dailyNewLimit MEMBER dailyNewLimit)
     Q_PROPERTY(qint64 dailyReviewLimit MEMBER dailyReviewLimit)
     Q_PROPERTY(bool autoSpeakCard MEMBER autoSpeakCard)
@@ -39,7 +40,7 @@ struct AppSettings
 public:
     ThemeMode themeMode = ThemeMode::Light;
     QString accent = QStringLiteral("uk");
-    QString chineseMode = QStringLiteral("hans");
+    ChineseScript chineseScript = ChineseScript::Simplified;
     qint64 dailyNewLimit = 5;
     qint64 dailyReviewLimit = 3;
     bool autoSpeakCard = true;
@@ -61,7 +62,7 @@ public:
     {
         std::optional<ThemeMode> themeMode;
         std::optional<QString> accent;
-        std::optional<QString> chineseMode;
+        std::optional<ChineseScript> chineseScript;
         std::optional<qint64> dailyNewLimit;
         std::optional<qint64> dailyReviewLimit;
         std::optional<bool> autoSpeakCard;

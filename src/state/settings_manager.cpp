@@ -77,7 +77,7 @@ void SettingsManager::loadSettings()
     AppSettings loaded;
     loaded.themeMode = decodeTheme(p.getString(Keys::theme));
     loaded.accent = p.getString(Keys::accent).value_or(defaults.accent);
-    loaded.chineseMode = p.getString(Keys::chinese).value_or(defaults.chineseMode);
+    loaded.chineseScript = chineseScriptFromStorage(p.getString(Keys::chinese).value_or(QString()));
     loaded.dailyNewLimit = p.getInt(Keys::newLimit).value_or(defaults.dailyNewLimit);
     loaded.dailyReviewLimit = p.getInt(Keys::reviewLimit).value_or(defaults.dailyReviewLimit);
     loaded.autoSpeakCard = p.getBool(Keys::autoSpeak).value_or(defaults.autoSpeakCard);
@@ -145,10 +145,10 @@ void SettingsManager::updateAccent(const QString &accent)
     m_preferences.setString(Keys::accent, accent);
 }
 
-void SettingsManager::updateChineseMode(const QString &mode)
+void SettingsManager::updateChineseScript(ChineseScript script)
 {
-    publish(m_state.copyWith({.chineseMode = mode}));
-    m_preferences.setString(Keys::chinese, mode);
+    publish(m_state.copyWith({.chineseScript = script}));
+    m_preferences.setString(Keys::chinese, storageName(script));
 }
 
 void SettingsManager::updateLearningPreference(const QString &preference)

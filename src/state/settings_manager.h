@@ -42,7 +42,7 @@ public:
 
     Q_INVOKABLE void updateTheme(ThemeModes::Mode mode);
     Q_INVOKABLE void updateAccent(const QString &accent);
-    Q_INVOKABLE void updateChineseMode(const QString &mode);
+    Q_INVOKABLE void updateChineseScript(ChineseScripts::Script script);
     Q_INVOKABLE void updateLearningPreference(const QString &preference);
     Q_INVOKABLE void updateAutoSpeakCard(bool enabled);
     Q_INVOKABLE void updateUserName(const QString &name);

@@ -7,6 +7,7 @@
 #include "state/settings_manager.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -49,10 +50,11 @@ QString statusForCardScore(int score)
     return QStringLiteral("learning");
 }
 
-Mistake quizOrCardMistake(const QString &packId, const QString &itemType, const QString &itemId,
-                          const QString &mistakeType, const QString &correctAnswer, const QString &now)
+Mistake quizOrCardMistake(const QString &packId, ItemType itemType, const QString &itemId, QuizMode mistakeType,
+                          const QString &correctAnswer, const QString &now)
 {
-    return Mistake{.packId = packId, .itemType = itemType, .itemId = itemId, .mistakeType = mistakeType,
+    return Mistake{.packId = packId, .itemType = storageName(itemType), .itemId = itemId,
+                   .mistakeType = storageName(mistakeType),
                    .question = QString(), .userAnswer = kUnrecognized, .correctAnswer = correctAnswer,
                    .mistakeCount = 1, .lastMistakeAt = now, .resolvedAt = QString()};
 }
@@ -118,45 +120,48 @@ QFuture<void> StudyEngine::refreshAllData()
             loaded.rewards = db.getRewards();
             loaded.consecutiveDays = db.getGlobalConsecutiveDays();
             loaded.isTodayCompleted = completedToday;
-            loaded.todayNewWords = parseRecords<Word>(db.getTodayNewItems(packId, QStringLiteral("word"), newLimit));
-            loaded.todayReviewWords =
-                parseRecords<Word>(db.getTodayReviewItems(packId, QStringLiteral("word"), reviewLimit));
-            loaded.todayNewPhrases =
-                parseRecords<Phrase>(db.getTodayNewItems(packId, QStringLiteral("phrase"), newLimit));
-            loaded.todayReviewPhrases =
-                parseRecords<Phrase>(db.getTodayReviewItems(packId, QStringLiteral("phrase"), reviewLimit));
-            loaded.todayNewSentences =
-                parseRecords<Sentence>(db.getTodayNewItems(packId, QStringLiteral("sentence"), newLimit));
+            const QString word = storageName(ItemType::Word);
+            const QString phrase = storageName(ItemType::Phrase);
+            const QString sentence = storageName(ItemType::Sentence);
+            loaded.todayNewWords = parseRecords<Word>(db.getTodayNewItems(packId, word, newLimit));
+            loaded.todayReviewWords = parseRecords<Word>(db.getTodayReviewItems(packId, word, reviewLimit));
+            loaded.todayNewPhrases = parseRecords<Phrase>(db.getTodayNewItems(packId, phrase, newLimit));
+            loaded.todayReviewPhrases = parseRecords<Phrase>(db.getTodayReviewItems(packId, phrase, reviewLimit));
+            loaded.todayNewSentences = parseRecords<Sentence>(db.getTodayNewItems(packId, sentence, newLimit));
             loaded.todayReviewSentences =
-                parseRecords<Sentence>(db.getTodayReviewItems(packId, QStringLiteral("sentence"), reviewLimit));
+                parseRecords<Sentence>(db.getTodayReviewItems(packId, sentence, reviewLimit));
             return loaded;
         })
         .then(this, [this](const StudyState &loaded) { publish(loaded); });
 }
 
-QFuture<void> StudyEngine::submitFeedback(const QString &feedback, const QString &itemId, const QString &itemType,
-                                            const QString &correctAnswer)
+QFuture<void> StudyEngine::submitFeedback(CardVerdict verdict, const QString &itemId, ItemType itemType,
+                                          const QString &correctAnswer)
 {
     const QString packId = m_state.packId;
     return m_executor.run([=](DatabaseHelper &db) {
-        const ItemProgress progress = db.getOrCreateProgress(packId, itemType, itemId);
+        const ItemProgress progress = db.getOrCreateProgress(packId, storageName(itemType), itemId);
         const QString now = db.clock().nowStamp();
         int score = progress.recognitionScore;
         int correct = progress.correctCount;
         int wrong = progress.wrongCount;
         QString status;
-        if (feedback == QLatin1String("know")) {
+        switch (verdict) {
+        case CardVerdict::Know:
             score = qBound(0, score + 1, 7);
             ++correct;
             status = statusForCardScore(score);
-        } else if (feedback == QLatin1String("blurry")) {
+            break;
+        case CardVerdict::Blurry:
             score = qBound(0, score - 1, 7);
             status = QStringLiteral("learning");
-        } else {
+            break;
+        case CardVerdict::DontKnow:
             score = qBound(0, score - 2, 7);
             status = QStringLiteral("learning");
             ++wrong;
-            db.addMistake(quizOrCardMistake(packId, itemType, itemId, QStringLiteral("card"), correctAnswer, now));
+            db.addMistake(quizOrCardMistake(packId, itemType, itemId, QuizMode::Card, correctAnswer, now));
+            break;
         }
         const QString nextReview =
             TimeStamp::format(db.clock().now() + std::chrono::seconds(reviewIntervalSeconds(score)));
@@ -170,20 +175,22 @@ QFuture<void> StudyEngine::submitFeedback(const QString &feedback, const QString
     });
 }
 
-QFuture<void> StudyEngine::updateDimensionScore(const QString &dimension, bool isCorrect, const QString &itemId,
-                                                  const QString &correctAnswer)
+QFuture<void> StudyEngine::updateDimensionScore(QuizMode dimension, bool isCorrect, const QString &itemId,
+                                                const QString &correctAnswer)
 {
     const QString packId = m_state.packId;
     return m_executor.run([=](DatabaseHelper &db) {
-        const QString word = QStringLiteral("word");
-        const ItemProgress progress = db.getOrCreateProgress(packId, word, itemId);
+        const ItemProgress progress = db.getOrCreateProgress(packId, storageName(ItemType::Word), itemId);
         const int change = isCorrect ? 1 : -1;
         int scores[4] = {progress.recognitionScore, progress.listeningScore, progress.meaningScore,
                          progress.spellingScore};
-        const QStringList dimensions{QStringLiteral("recognition"), QStringLiteral("listening"),
-                                     QStringLiteral("meaning"), QStringLiteral("spelling")};
-        if (const qsizetype index = dimensions.indexOf(dimension); index >= 0)
-            scores[index] = qBound(0, scores[index] + change, 5);
+        constexpr QuizMode kDimensions[] = {QuizMode::Recognition, QuizMode::Listening, QuizMode::Meaning,
+                                            QuizMode::Spelling};
+        if (const auto found = std::find(std::begin(kDimensions), std::end(kDimensions), dimension);
+            found != std::end(kDimensions)) {
+            int &score = scores[found - std::begin(kDimensions)];
+            score = qBound(0, score + change, 5);
+        }
         const double mean = (scores[0] + scores[1] + scores[2] + scores[3]) / 4.0;
         const QString now = db.clock().nowStamp();
         db.updateProgress(progress.copyWith({.status = mean >= 3.0 ? QStringLiteral("mastered") : QStringLiteral("learning"),
@@ -196,7 +203,7 @@ QFuture<void> StudyEngine::updateDimensionScore(const QString &dimension, bool i
                                              .wrongCount = progress.wrongCount + (isCorrect ? 0 : 1),
                                              .lastStudiedAt = now}));
         if (!isCorrect)
-            db.addMistake(quizOrCardMistake(packId, word, itemId, dimension, correctAnswer, now));
+            db.addMistake(quizOrCardMistake(packId, ItemType::Word, itemId, dimension, correctAnswer, now));
     });
 }
 
@@ -237,22 +244,22 @@ QFuture<void> StudyEngine::checkRewards(int masteredCount)
     return m_executor.run([masteredCount](DatabaseHelper &db) { grantMasteryBadges(db, masteredCount); });
 }
 
-QFuture<void> StudyEngine::toggleFavorite(const QString &itemId, const QString &itemType)
+QFuture<void> StudyEngine::toggleFavorite(const QString &itemId, ItemType itemType)
 {
     const QString packId = m_state.packId;
     return m_executor
         .run([=](DatabaseHelper &db) {
-            const ItemProgress progress = db.getOrCreateProgress(packId, itemType, itemId);
+            const ItemProgress progress = db.getOrCreateProgress(packId, storageName(itemType), itemId);
             db.updateProgress(progress.copyWith({.isFavorite = progress.isFavorite == 1 ? 0 : 1}));
         })
         .then(this, [this] { return refreshAllData(); })
         .unwrap();
 }
 
-QFuture<void> StudyEngine::resolveMistake(const QString &itemId, const QString &mistakeType)
+QFuture<void> StudyEngine::resolveMistake(const QString &itemId, QuizMode mistakeType)
 {
     const QString packId = m_state.packId;
-    return m_executor.run([=](DatabaseHelper &db) { db.resolveMistake(packId, itemId, mistakeType); })
+    return m_executor.run([=](DatabaseHelper &db) { db.resolveMistake(packId, itemId, storageName(mistakeType)); })
         .then(this, [this] { return refreshAllData(); })
         .unwrap();
 }

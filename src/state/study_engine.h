@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/database/statistics.h"
+#include "data/records/enums.h"
 #include "data/records/mistake.h"
 #include "data/records/phrase.h"
 #include "data/records/reward.h"
@@ -89,14 +90,16 @@ public:
 
     QFuture<void> initialLoad() const { return m_initialLoad; }
     QFuture<void> refreshAllData();
-    QFuture<void> submitFeedback(const QString &feedback, const QString &itemId, const QString &itemType,
+    QFuture<void> submitFeedback(CardVerdict verdict, const QString &itemId, ItemType itemType,
                                  const QString &correctAnswer);
-    QFuture<void> updateDimensionScore(const QString &dimension, bool isCorrect, const QString &itemId,
+    // A quiz answer on a word; only the four dimensions (recognition, listening,
+    // meaning, spelling) move a score, any mode records a wrong answer.
+    QFuture<void> updateDimensionScore(QuizMode dimension, bool isCorrect, const QString &itemId,
                                        const QString &correctAnswer);
     QFuture<void> completeTodaySession(int correctCount, int wrongCount, int durationSeconds);
     QFuture<void> checkRewards(int masteredCount);
-    QFuture<void> toggleFavorite(const QString &itemId, const QString &itemType);
-    QFuture<void> resolveMistake(const QString &itemId, const QString &mistakeType);
+    QFuture<void> toggleFavorite(const QString &itemId, ItemType itemType);
+    QFuture<void> resolveMistake(const QString &itemId, QuizMode mistakeType);
 
     // The review interval for a recognition score after card feedback.
     static int reviewIntervalSeconds(int recognitionScore);

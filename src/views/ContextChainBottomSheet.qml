@@ -12,7 +12,7 @@ Drawer {
     // The study card's text lookup and speak operation (text, rate).
     property var lookup: function(text) { return text }
     property var speak: function(text, rate) {}
-    property string chineseMode: "hans"
+    property int chineseScript: ChineseScript.Simplified
 
     readonly property var theme: Theme.current
     readonly property color teal: "#009688"
@@ -39,7 +39,7 @@ Drawer {
     ContextChainViewModel {
         id: chain
         readonly property real rate: 0.45
-        chineseMode: sheet.chineseMode
+        chineseScript: sheet.chineseScript
     }
 
     component SpeakerButton: ToolButton {
@@ -209,14 +209,14 @@ Drawer {
                     Label {
                         visible: chain.step === "phrase"
                         Layout.fillWidth: true
-                        text: chain.phrase.meaningZh
+                        text: chain.phraseMeaning
                         color: sheet.theme.onSurface
                         font: Theme.restyled(sheet.theme.bodyLarge.font, 16, Font.Medium)
                         wrapMode: Text.Wrap
                     }
                     NoteBox {
                         visible: chain.step === "phrase" && text !== ""
-                        text: chain.phrase.usageNoteZh
+                        text: chain.phraseUsageNote
                         tint: sheet.teal
                     }
 
@@ -246,7 +246,7 @@ Drawer {
                     Label {
                         visible: chain.step === "sentence"
                         Layout.fillWidth: true
-                        text: chain.sentence.sentenceZh
+                        text: chain.sentenceTranslation
                         color: sheet.theme.onSurface
                         font: Theme.restyled(sheet.theme.bodyLarge.font, 15, Font.Medium)
                         wrapMode: Text.Wrap

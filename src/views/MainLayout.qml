@@ -11,7 +11,7 @@ Page {
 
     MainLayoutModel {
         id: model
-        chineseMode: AppContext.settings.state.chineseMode
+        chineseScript: AppContext.settings.state.chineseScript
     }
 
     StackLayout {

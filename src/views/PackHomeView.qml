@@ -23,7 +23,7 @@ Page {
         id: vm
         packState: AppContext.pack.state
         studyState: AppContext.study.state
-        chineseMode: AppContext.settings.state.chineseMode
+        chineseScript: AppContext.settings.state.chineseScript
     }
 
     Component.onCompleted: vm.loadUnits()

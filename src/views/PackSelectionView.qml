@@ -18,7 +18,7 @@ Page {
     PackSelectionViewModel {
         id: vm
         manager: AppContext.pack
-        chineseMode: AppContext.settings.state.chineseMode
+        chineseScript: AppContext.settings.state.chineseScript
         canGoBack: Router.depth > 1
         onChosen: Router.go("/")
     }

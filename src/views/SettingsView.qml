@@ -17,9 +17,9 @@ Item {
     width: parent ? parent.width : 0
     height: parent ? parent.height : 0
 
-    // Reading chineseMode here makes every binding that calls t() follow the script.
+    // Reading chineseScript here makes every binding that calls t() follow the script.
     function t(text) {
-        return vm.chineseMode === "hant" ? vm.t(text) : text
+        return vm.chineseScript === ChineseScript.Traditional ? vm.t(text) : text
     }
 
     SettingsViewModel {
@@ -229,7 +229,8 @@ Item {
                 SettingRow {
                     objectName: "currentPackRow"
                     title: root.t("当前学习书籍")
-                    subtitle: AppContext.pack.state.hasCurrentPack ? AppContext.pack.state.currentPack.title : "未选择"
+                    subtitle: AppContext.pack.state.hasCurrentPack
+                              ? AppContext.pack.state.currentPack.titleIn(vm.chineseScript) : "未选择"
                     clickable: true
                     onClicked: Router.push("/pack-selection")
                     Glyph { stroke: root.chevronPath }
@@ -261,12 +262,12 @@ Item {
             Card {
                 SettingRow {
                     title: root.t("语言与简繁体")
-                    subtitle: vm.chineseModeLabel
+                    subtitle: vm.chineseScriptLabel
                     Choices {
                         objectName: "scriptChoices"
-                        model: vm.chineseModeChoices
-                        current: vm.settings.chineseMode
-                        onActivated: vm.chooseChineseMode(currentValue)
+                        model: vm.chineseScriptChoices
+                        current: vm.chineseScript
+                        onActivated: vm.chooseChineseScript(currentValue)
                     }
                 }
             }

@@ -19,7 +19,7 @@ Item {
         id: vm
 
         studyState: AppContext.study.state
-        chineseMode: AppContext.settings.state.chineseMode
+        chineseScript: AppContext.settings.state.chineseScript
     }
 
     // A white (or slate) card in the theme's shape with a soft shadow.

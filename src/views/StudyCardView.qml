@@ -503,13 +503,13 @@ Page {
                         }
 
                         SectionTitle {
-                            visible: vm.current.coreSense !== ""
+                            visible: vm.coreSense !== ""
                             title: page.texts["核心意象"]
                         }
                         Label {
-                            visible: vm.current.coreSense !== ""
+                            visible: vm.coreSense !== ""
                             Layout.fillWidth: true
-                            text: vm.current.coreSense
+                            text: vm.coreSense
                             color: page.theme.onSurface
                             font: {
                                 const f = Theme.restyled(page.theme.bodyLarge.font, 15)
@@ -520,14 +520,14 @@ Page {
                         }
 
                         SectionTitle {
-                            visible: vm.current.en !== ""
+                            visible: vm.notes !== ""
                             title: page.texts["英文释义"]
                         }
                         Label {
                             objectName: "backNotes"
-                            visible: vm.current.en !== ""
+                            visible: vm.notes !== ""
                             Layout.fillWidth: true
-                            text: vm.current.en
+                            text: vm.notes
                             color: page.theme.onSurface
                             font: page.theme.bodyMedium.font
                             wrapMode: Text.Wrap
@@ -742,7 +742,7 @@ Page {
     ContextChainBottomSheet {
         id: chainSheet
         objectName: "contextChainSheet"
-        chineseMode: AppContext.settings.state.chineseMode
+        chineseScript: AppContext.settings.state.chineseScript
         lookup: function(text) { return vm.t(text) }
         speak: function(text, rate) { vm.speakText(text, rate) }
     }

@@ -45,7 +45,7 @@ void AiExplanationViewModel::setSpeech(Speak speak, Stop stop)
 
 QString AiExplanationViewModel::t(const QString &text) const
 {
-    return StudyCardViewModel::translate(text, m_settings.chineseMode);
+    return StudyCardViewModel::translate(text, m_settings.chineseScript);
 }
 
 QString AiExplanationViewModel::title() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/records/enums.h"
+
 #include <QObject>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
@@ -9,19 +11,19 @@ class MainLayoutModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString chineseMode READ chineseMode WRITE setChineseMode NOTIFY labelsChanged)
+    Q_PROPERTY(ChineseScripts::Script chineseScript READ chineseScript WRITE setChineseScript NOTIFY labelsChanged)
     Q_PROPERTY(QStringList tabLabels READ tabLabels NOTIFY labelsChanged)
 
 public:
     using QObject::QObject;
 
-    QString chineseMode() const { return m_chineseMode; }
-    void setChineseMode(const QString &mode);
+    ChineseScript chineseScript() const { return m_script; }
+    void setChineseScript(ChineseScript script);
     QStringList tabLabels() const;
 
 signals:
     void labelsChanged();
 
 private:
-    QString m_chineseMode = QStringLiteral("hans");
+    ChineseScript m_script = ChineseScript::Simplified;
 };

@@ -9,7 +9,7 @@ PackHomeViewModel::PackHomeViewModel(QObject *parent) : QObject(parent)
 {
 }
 
-QString PackHomeViewModel::translate(const QString &text, const QString &chineseMode)
+QString PackHomeViewModel::translate(const QString &text, ChineseScript script)
 {
     static const QHash<QString, QString> kTraditional = {
         {QStringLiteral("切换书籍"), QStringLiteral("切換書籍")},
@@ -24,7 +24,7 @@ QString PackHomeViewModel::translate(const QString &text, const QString &chinese
         {QStringLiteral("单元列表"), QStringLiteral("單元列表")},
         {QStringLiteral("个词"), QStringLiteral("個詞")},
     };
-    if (chineseMode != QLatin1String("hant"))
+    if (script != ChineseScript::Traditional)
         return text;
     return kTraditional.value(text, text);
 }
@@ -65,13 +65,13 @@ void PackHomeViewModel::setStudyState(const StudyState &state)
     emit changed();
 }
 
-void PackHomeViewModel::setChineseMode(const QString &mode)
+void PackHomeViewModel::setChineseScript(ChineseScript script)
 {
-    if (m_chineseMode == mode)
+    if (m_script == script)
         return;
-    m_chineseMode = mode;
+    m_script = script;
     emit changed();
-    emit unitsChanged(); // the rows' "个词"
+    emit unitsChanged(); // the rows' titles and "个词"
 }
 
 QString PackHomeViewModel::masteryLine() const
@@ -112,7 +112,9 @@ QVariantList PackHomeViewModel::units() const
         const QVariant number = row.value(QStringLiteral("unit_no"));
         list.append(QVariantMap{
             {QStringLiteral("number"), number.toString()},
-            {QStringLiteral("title"), unitTitleFor(number, row.value(QStringLiteral("unit_title")).toString())},
+            {QStringLiteral("title"),
+             ChineseConverter::inScript(unitTitleFor(number, row.value(QStringLiteral("unit_title")).toString()),
+                                        m_script)},
             {QStringLiteral("countLine"),
              row.value(QStringLiteral("word_count")).toString() + QLatin1Char(' ') + t("个词")}});
     }

@@ -18,7 +18,7 @@ class PackHomeViewModel : public QObject
     QML_ELEMENT
     Q_PROPERTY(PackState packState READ packState WRITE setPackState NOTIFY changed)
     Q_PROPERTY(StudyState studyState READ studyState WRITE setStudyState NOTIFY changed)
-    Q_PROPERTY(QString chineseMode READ chineseMode WRITE setChineseMode NOTIFY changed)
+    Q_PROPERTY(ChineseScripts::Script chineseScript READ chineseScript WRITE setChineseScript NOTIFY changed)
 
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
     Q_PROPERTY(bool hasPack READ hasPack NOTIFY changed)
@@ -53,7 +53,7 @@ public:
     explicit PackHomeViewModel(QObject *parent = nullptr);
 
     // The screen's simplified → traditional table; other texts and modes pass through.
-    static QString translate(const QString &text, const QString &chineseMode);
+    static QString translate(const QString &text, ChineseScript script);
     static QString growthMessageFor(int mastered);
     // Mastered share of the pack, never below 0.01 so a little green always shows.
     static qreal progressFor(int mastered, int wordCount);
@@ -67,12 +67,12 @@ public:
     void setPackState(const PackState &state);
     const StudyState &studyState() const { return m_study; }
     void setStudyState(const StudyState &state);
-    QString chineseMode() const { return m_chineseMode; }
-    void setChineseMode(const QString &mode);
+    ChineseScript chineseScript() const { return m_script; }
+    void setChineseScript(ChineseScript script);
 
     bool isLoading() const { return m_pack.isLoading || m_study.isLoading; }
     bool hasPack() const { return m_pack.hasCurrentPack(); }
-    QString packTitle() const { return m_pack.currentPackOrEmpty().title; }
+    QString packTitle() const { return m_pack.currentPackOrEmpty().titleIn(m_script); }
     int mastered() const { return m_study.stats.mastered; }
     int wordCount() const { return m_pack.currentPackOrEmpty().wordCount; }
     QString growthMessage() const { return growthMessageFor(mastered()); }
@@ -110,11 +110,11 @@ signals:
     void unitsChanged();
 
 private:
-    QString t(const char *text) const { return translate(QString::fromUtf8(text), m_chineseMode); }
+    QString t(const char *text) const { return translate(QString::fromUtf8(text), m_script); }
 
     PackState m_pack;
     StudyState m_study;
-    QString m_chineseMode = QStringLiteral("hans");
+    ChineseScript m_script = ChineseScript::Simplified;
     DatabaseExecutor *m_executor = nullptr;
     QList<RowMap> m_units;
     bool m_unitsLoading = true;

@@ -8,7 +8,7 @@ PackSelectionViewModel::PackSelectionViewModel(QObject *parent) : QObject(parent
 {
 }
 
-QString PackSelectionViewModel::translate(const QString &text, const QString &chineseMode)
+QString PackSelectionViewModel::translate(const QString &text, ChineseScript script)
 {
     static const QHash<QString, QString> kTraditional = {
         {QStringLiteral("选择学习包"), QStringLiteral("選擇學習包")},
@@ -18,16 +18,16 @@ QString PackSelectionViewModel::translate(const QString &text, const QString &ch
         {QStringLiteral("句子"), QStringLiteral("句子")},
         {QStringLiteral("当前选择"), QStringLiteral("當前選擇")},
     };
-    if (chineseMode != QLatin1String("hant"))
+    if (script != ChineseScript::Traditional)
         return text;
     return kTraditional.value(text, text);
 }
 
-QVariantList PackSelectionViewModel::statTags(const LearningPack &pack, const QString &chineseMode)
+QVariantList PackSelectionViewModel::statTags(const LearningPack &pack, ChineseScript script)
 {
     const auto tag = [&](int count, const char *label) {
         return QVariantMap{{QStringLiteral("count"), count},
-                           {QStringLiteral("label"), translate(QString::fromUtf8(label), chineseMode)}};
+                           {QStringLiteral("label"), translate(QString::fromUtf8(label), script)}};
     };
     QVariantList tags{tag(pack.wordCount, "单词")};
     if (pack.phraseCount > 0)
@@ -62,13 +62,13 @@ void PackSelectionViewModel::setManager(PackManager *manager)
     emit backActionChanged();
 }
 
-void PackSelectionViewModel::setChineseMode(const QString &mode)
+void PackSelectionViewModel::setChineseScript(ChineseScript script)
 {
-    if (m_chineseMode == mode)
+    if (m_script == script)
         return;
-    m_chineseMode = mode;
+    m_script = script;
     emit textsChanged();
-    emit packsChanged(); // the tag labels
+    emit packsChanged(); // the pack names and tag labels
 }
 
 void PackSelectionViewModel::setCanGoBack(bool canGoBack)
@@ -93,11 +93,11 @@ QVariantList PackSelectionViewModel::packs() const
     for (const LearningPack &pack : state.allPacks) {
         const bool current = state.currentPack && state.currentPack->isSamePack(pack);
         list.append(QVariantMap{{QStringLiteral("packId"), pack.packId},
-                                {QStringLiteral("title"), pack.title},
-                                {QStringLiteral("subtitle"), pack.subtitle},
+                                {QStringLiteral("title"), pack.titleIn(m_script)},
+                                {QStringLiteral("subtitle"), pack.subtitleIn(m_script)},
                                 {QStringLiteral("coverIcon"), pack.coverIcon},
                                 {QStringLiteral("isCurrent"), current},
-                                {QStringLiteral("tags"), statTags(pack, m_chineseMode)}});
+                                {QStringLiteral("tags"), statTags(pack, m_script)}});
     }
     return list;
 }

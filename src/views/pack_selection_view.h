@@ -15,7 +15,7 @@ class PackSelectionViewModel : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(PackManager *manager READ manager WRITE setManager NOTIFY managerChanged)
-    Q_PROPERTY(QString chineseMode READ chineseMode WRITE setChineseMode NOTIFY textsChanged)
+    Q_PROPERTY(ChineseScripts::Script chineseScript READ chineseScript WRITE setChineseScript NOTIFY textsChanged)
     Q_PROPERTY(bool canGoBack READ canGoBack WRITE setCanGoBack NOTIFY backActionChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY packsChanged)
     Q_PROPERTY(QVariantList packs READ packs NOTIFY packsChanged)
@@ -33,15 +33,15 @@ public:
     explicit PackSelectionViewModel(QObject *parent = nullptr);
 
     // The screen's simplified → traditional table; other texts and modes pass through.
-    static QString translate(const QString &text, const QString &chineseMode);
+    static QString translate(const QString &text, ChineseScript script);
     // One stat tag per count worth showing: words always, phrases and sentences when present.
-    static QVariantList statTags(const LearningPack &pack, const QString &chineseMode);
+    static QVariantList statTags(const LearningPack &pack, ChineseScript script);
     static BackAction backActionFor(bool canGoBack, bool hasCurrentPack);
 
     PackManager *manager() const { return m_manager; }
     void setManager(PackManager *manager);
-    QString chineseMode() const { return m_chineseMode; }
-    void setChineseMode(const QString &mode);
+    ChineseScript chineseScript() const { return m_script; }
+    void setChineseScript(ChineseScript script);
     bool canGoBack() const { return m_canGoBack; }
     void setCanGoBack(bool canGoBack);
 
@@ -49,10 +49,10 @@ public:
     QVariantList packs() const;
     BackAction backAction() const;
 
-    QString titleText() const { return translate(QStringLiteral("选择学习包"), m_chineseMode); }
-    QString headingText() const { return translate(QStringLiteral("开始你的英语之旅"), m_chineseMode); }
+    QString titleText() const { return translate(QStringLiteral("选择学习包"), m_script); }
+    QString headingText() const { return translate(QStringLiteral("开始你的英语之旅"), m_script); }
     QString subheadingText() const;
-    QString currentBadgeText() const { return translate(QStringLiteral("当前选择"), m_chineseMode); }
+    QString currentBadgeText() const { return translate(QStringLiteral("当前选择"), m_script); }
 
     // Makes the pack current (also the one that already is); `chosen` then
     // asks for the main layout. In the home tab the picker is gone by then,
@@ -67,6 +67,6 @@ signals:
 
 private:
     QPointer<PackManager> m_manager;
-    QString m_chineseMode = QStringLiteral("hans");
+    ChineseScript m_script = ChineseScript::Simplified;
     bool m_canGoBack = false;
 };

@@ -44,9 +44,9 @@ const ScriptTable &scriptTable()
     return table;
 }
 
-const QString kListening = QStringLiteral("listening");
-const QString kMeaning = QStringLiteral("meaning");
-const QString kSpelling = QStringLiteral("spelling");
+const QString kListening = storageName(QuizMode::Listening);
+const QString kMeaning = storageName(QuizMode::Meaning);
+const QString kSpelling = storageName(QuizMode::Spelling);
 const QString kLoadFailed = QStringLiteral("读取单词失败，请稍后再试");
 
 } // namespace
@@ -56,9 +56,9 @@ ReviewViewModel::ReviewViewModel(QObject *parent)
 {
 }
 
-QString ReviewViewModel::translate(const QString &text, const QString &chineseMode)
+QString ReviewViewModel::translate(const QString &text, ChineseScript script)
 {
-    return scriptTable().translate(text, chineseMode);
+    return scriptTable().translate(text, script);
 }
 
 QString ReviewViewModel::spellingHint(const QString &word)
@@ -87,9 +87,11 @@ Word ReviewViewModel::itemFromMistake(const Mistake &mistake)
     item.rawId = mistake.itemId;
     item.word = mistake.wordText();
     item.meaningZhCn = mistake.meaningText();
+    item.meaningZhTw = mistake.meaningTw.value_or(QString());
     item.phoneticUs = mistake.phoneticText();
     item.exampleEn = mistake.exampleText();
     item.exampleZhCn = mistake.exampleTranslationText();
+    item.exampleZhTw = mistake.exampleTranslationTw.value_or(QString());
     return item;
 }
 
@@ -150,7 +152,7 @@ void ReviewViewModel::setSettings(const AppSettings &settings)
 
 QVariantMap ReviewViewModel::texts() const
 {
-    return scriptTable().texts(m_settings.chineseMode);
+    return scriptTable().texts(m_settings.chineseScript);
 }
 
 QVariantList ReviewViewModel::dashboardCards() const
@@ -199,7 +201,7 @@ QVariantList ReviewViewModel::mistakeRows() const
     for (const Mistake &mistake : m_studyState.activeMistakes) {
         rows.append(QVariantMap{
             {QStringLiteral("title"), mistake.wordText()},
-            {QStringLiteral("meaning"), mistake.meaningText()},
+            {QStringLiteral("meaning"), mistake.meaningIn(m_settings.chineseScript)},
             {QStringLiteral("detail"), t(QStringLiteral("次错误")) + QStringLiteral(": ")
                                            + QString::number(mistake.mistakeCount) + QStringLiteral("  |  模式: ")
                                            + mistake.mistakeType},
@@ -334,6 +336,8 @@ void ReviewViewModel::logAnswer(const Word &item, bool correct, const QString &a
     const QString now = Clock().nowStamp();
     const QString pack = packId();
     const QString mode = m_mode;
+    // A mode this build does not know (a row from elsewhere) moves no score, like a card.
+    const QuizMode quizMode = quizModeFromStorage(mode).value_or(QuizMode::Card);
     QPointer<StudyEngine> engine = study();
     if (!engine)
         return;
@@ -341,17 +345,17 @@ void ReviewViewModel::logAnswer(const Word &item, bool correct, const QString &a
     // The engine records its own "Unrecognized" mistake on a wrong answer; the
     // mistake written after it carries what the learner really answered.
     ++m_logsInFlight;
-    engine->updateDimensionScore(mode, correct, item.rawId, item.word)
+    engine->updateDimensionScore(quizMode, correct, item.rawId, item.word)
         .then(this,
-              [engine, store, correct, item, mode, pack, answer, now]() -> QFuture<void> {
+              [engine, store, correct, item, mode, quizMode, pack, answer, now]() -> QFuture<void> {
                   if (correct) {
                       if (!engine)
                           return QtFuture::makeReadyFuture();
-                      return engine->resolveMistake(item.rawId, mode);
+                      return engine->resolveMistake(item.rawId, quizMode);
                   }
                   Mistake mistake;
                   mistake.packId = pack;
-                  mistake.itemType = QStringLiteral("word");
+                  mistake.itemType = storageName(ItemType::Word);
                   mistake.itemId = item.rawId;
                   mistake.mistakeType = mode;
                   mistake.userAnswer = answer;

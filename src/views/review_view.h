@@ -59,7 +59,7 @@ public:
     explicit ReviewViewModel(QObject *parent = nullptr);
 
     // The screen's simplified → traditional table; other texts and modes pass through.
-    static QString translate(const QString &text, const QString &chineseMode);
+    static QString translate(const QString &text, ChineseScript script);
     static QString spellingHint(const QString &word);
     static QString titleForMode(const QString &mode);
     static Word itemFromMistake(const Mistake &mistake);
@@ -107,7 +107,7 @@ public:
     qreal progress() const { return m_items.isEmpty() ? 0.0 : qreal(m_index + 1) / qreal(m_items.size()); }
     const QList<Word> &items() const { return m_items; }
     Word current() const { return m_items.value(m_index); }
-    QString promptMeaning() const { return current().meaningIn(m_settings.chineseMode); }
+    QString promptMeaning() const { return current().meaningIn(m_settings.chineseScript); }
     QStringList options() const { return m_options; }
     bool answered() const { return m_answered; }
     bool correct() const { return m_correct; }
@@ -116,7 +116,7 @@ public:
     QString spellingInput() const { return m_spellingInput; }
     void setSpellingInput(const QString &text);
 
-    Q_INVOKABLE QString t(const QString &text) const { return translate(text, m_settings.chineseMode); }
+    Q_INVOKABLE QString t(const QString &text) const { return translate(text, m_settings.chineseScript); }
 
     // Quiz on the first words of the current pack.
     Q_INVOKABLE void startPackQuiz(const QString &mode);

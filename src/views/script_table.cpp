@@ -7,18 +7,18 @@ ScriptTable::ScriptTable(std::initializer_list<std::pair<QString, QString>> trad
         m_traditional.insert(simplified, traditionalText);
 }
 
-QString ScriptTable::translate(const QString &text, const QString &chineseMode) const
+QString ScriptTable::translate(const QString &text, ChineseScript script) const
 {
-    if (chineseMode != QLatin1String("hant"))
+    if (script != ChineseScript::Traditional)
         return text;
     return m_traditional.value(text, text);
 }
 
-QVariantMap ScriptTable::texts(const QString &chineseMode) const
+QVariantMap ScriptTable::texts(ChineseScript script) const
 {
     QVariantMap map;
     for (auto it = m_traditional.cbegin(); it != m_traditional.cend(); ++it)
-        map.insert(it.key(), translate(it.key(), chineseMode));
+        map.insert(it.key(), translate(it.key(), script));
     for (const QString &text : m_sameInBoth)
         map.insert(text, text);
     return map;

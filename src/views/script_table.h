@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/records/enums.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -15,10 +17,10 @@ class ScriptTable
 public:
     ScriptTable(std::initializer_list<std::pair<QString, QString>> traditional, QStringList sameInBoth = {});
 
-    // `chineseMode` "hant" looks the text up; any other mode keeps it.
-    QString translate(const QString &text, const QString &chineseMode) const;
+    // The traditional script looks the text up; the simplified one keeps it.
+    QString translate(const QString &text, ChineseScript script) const;
     // Every text of the screen in the chosen script, keyed by its simplified form (what QML reads).
-    QVariantMap texts(const QString &chineseMode) const;
+    QVariantMap texts(ChineseScript script) const;
 
 private:
     QHash<QString, QString> m_traditional;

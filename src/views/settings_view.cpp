@@ -165,7 +165,7 @@ void SettingsViewModel::takeSettings(const AppSettings &next)
 
 QString SettingsViewModel::t(const QString &text) const
 {
-    if (m_settings.chineseMode != QLatin1String("hant"))
+    if (m_settings.chineseScript != ChineseScript::Traditional)
         return text;
     return traditionalTexts().value(text, text);
 }
@@ -182,10 +182,10 @@ QString SettingsViewModel::learningPreferenceLabel() const
     return t(kOutput);
 }
 
-QString SettingsViewModel::chineseModeLabel() const
+QString SettingsViewModel::chineseScriptLabel() const
 {
     // Only the drop-down's labels are translated; the subtitle stays as written.
-    return m_settings.chineseMode == QLatin1String("hans") ? kSimplified : kTraditional;
+    return m_settings.chineseScript == ChineseScript::Simplified ? kSimplified : kTraditional;
 }
 
 QString SettingsViewModel::accentLabel() const
@@ -239,9 +239,11 @@ QVariantList SettingsViewModel::learningPreferenceChoices() const
             choice(QStringLiteral("spelling"), t(kSpelling)), choice(QStringLiteral("output"), t(kOutput))};
 }
 
-QVariantList SettingsViewModel::chineseModeChoices() const
+QVariantList SettingsViewModel::chineseScriptChoices() const
 {
-    return {choice(QStringLiteral("hans"), t(kSimplified)), choice(QStringLiteral("hant"), t(kTraditional))};
+    // Plain numbers: what QML reads from the settings' script property.
+    return {choice(int(ChineseScript::Simplified), t(kSimplified)),
+            choice(int(ChineseScript::Traditional), t(kTraditional))};
 }
 
 QVariantList SettingsViewModel::accentChoices() const
@@ -283,11 +285,11 @@ void SettingsViewModel::chooseAccent(const QString &accent)
         m_manager->updateAccent(accent);
 }
 
-void SettingsViewModel::chooseChineseMode(const QString &mode)
+void SettingsViewModel::chooseChineseScript(ChineseScript script)
 {
     if (!m_manager)
         return;
-    m_manager->updateChineseMode(mode);
+    m_manager->updateChineseScript(script);
     refreshStudyData();
 }
 

@@ -26,10 +26,10 @@ class SettingsViewModel : public QObject
     QML_ELEMENT
     Q_PROPERTY(SettingsManager *manager READ manager WRITE setManager NOTIFY managerChanged)
     Q_PROPERTY(AppSettings settings READ settings NOTIFY settingsChanged)
-    Q_PROPERTY(QString chineseMode READ chineseMode NOTIFY settingsChanged)
+    Q_PROPERTY(ChineseScripts::Script chineseScript READ chineseScript NOTIFY settingsChanged)
 
     Q_PROPERTY(QString learningPreferenceLabel READ learningPreferenceLabel NOTIFY settingsChanged)
-    Q_PROPERTY(QString chineseModeLabel READ chineseModeLabel NOTIFY settingsChanged)
+    Q_PROPERTY(QString chineseScriptLabel READ chineseScriptLabel NOTIFY settingsChanged)
     Q_PROPERTY(QString accentLabel READ accentLabel NOTIFY settingsChanged)
     Q_PROPERTY(QString themeLabel READ themeLabel NOTIFY settingsChanged)
     Q_PROPERTY(bool darkTheme READ darkTheme NOTIFY settingsChanged)
@@ -39,7 +39,7 @@ class SettingsViewModel : public QObject
     Q_PROPERTY(QVariantList reviewLimitChoices READ reviewLimitChoices NOTIFY settingsChanged)
     // Lists of {value, label} maps for the drop-downs.
     Q_PROPERTY(QVariantList learningPreferenceChoices READ learningPreferenceChoices NOTIFY settingsChanged)
-    Q_PROPERTY(QVariantList chineseModeChoices READ chineseModeChoices NOTIFY settingsChanged)
+    Q_PROPERTY(QVariantList chineseScriptChoices READ chineseScriptChoices NOTIFY settingsChanged)
     Q_PROPERTY(QVariantList accentChoices READ accentChoices NOTIFY settingsChanged)
     Q_PROPERTY(QVariantList providerChoices READ providerChoices CONSTANT)
 
@@ -62,13 +62,13 @@ public:
     SettingsManager *manager() const { return m_manager; }
     void setManager(SettingsManager *manager);
     const AppSettings &settings() const { return m_settings; }
-    QString chineseMode() const { return m_settings.chineseMode; }
+    ChineseScript chineseScript() const { return m_settings.chineseScript; }
 
     // The screen's own simplified-to-traditional lookup.
     Q_INVOKABLE QString t(const QString &text) const;
 
     QString learningPreferenceLabel() const;
-    QString chineseModeLabel() const;
+    QString chineseScriptLabel() const;
     QString accentLabel() const;
     QString themeLabel() const;
     bool darkTheme() const { return m_settings.themeMode == ThemeMode::Dark; }
@@ -77,7 +77,7 @@ public:
     QVariantList newLimitChoices() const;
     QVariantList reviewLimitChoices() const;
     QVariantList learningPreferenceChoices() const;
-    QVariantList chineseModeChoices() const;
+    QVariantList chineseScriptChoices() const;
     QVariantList accentChoices() const;
     QVariantList providerChoices() const;
 
@@ -99,7 +99,7 @@ public:
     // Preference controls.
     Q_INVOKABLE void setDarkTheme(bool dark);
     Q_INVOKABLE void chooseAccent(const QString &accent);
-    Q_INVOKABLE void chooseChineseMode(const QString &mode);
+    Q_INVOKABLE void chooseChineseScript(ChineseScripts::Script script);
     Q_INVOKABLE void chooseLearningPreference(const QString &preference);
     Q_INVOKABLE void setAutoSpeakCard(bool enabled);
     Q_INVOKABLE void chooseNewLimit(qint64 limit);

@@ -87,17 +87,17 @@ void StatsViewModel::setStudyState(const StudyState &state)
     emit changed();
 }
 
-void StatsViewModel::setChineseMode(const QString &mode)
+void StatsViewModel::setChineseScript(ChineseScript script)
 {
-    if (mode == m_chineseMode)
+    if (m_script == script)
         return;
-    m_chineseMode = mode;
+    m_script = script;
     emit changed();
 }
 
 QString StatsViewModel::localize(const QString &text) const
 {
-    if (m_chineseMode != QLatin1String("hant"))
+    if (m_script != ChineseScript::Traditional)
         return text;
     return traditionalTexts().value(text, text);
 }

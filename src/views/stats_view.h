@@ -15,7 +15,7 @@ class StatsViewModel : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(StudyState studyState READ studyState WRITE setStudyState NOTIFY changed)
-    Q_PROPERTY(QString chineseMode READ chineseMode WRITE setChineseMode NOTIFY changed)
+    Q_PROPERTY(ChineseScripts::Script chineseScript READ chineseScript WRITE setChineseScript NOTIFY changed)
 
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString parentReportTitle READ parentReportTitle NOTIFY changed)
@@ -60,8 +60,8 @@ public:
 
     const StudyState &studyState() const { return m_state; }
     void setStudyState(const StudyState &state);
-    QString chineseMode() const { return m_chineseMode; }
-    void setChineseMode(const QString &mode);
+    ChineseScript chineseScript() const { return m_script; }
+    void setChineseScript(ChineseScript script);
 
     // `base` (a theme font, fallbacks included) at another size and weight;
     // The screen's own simplified-to-traditional lookup.
@@ -113,5 +113,5 @@ private:
     static QVariantList toVariant(const QList<Bar> &bars);
 
     StudyState m_state;
-    QString m_chineseMode = QStringLiteral("hans");
+    ChineseScript m_script = ChineseScript::Simplified;
 };

@@ -43,7 +43,7 @@ const ScriptTable &scriptTable()
     return table;
 }
 
-QString notes(const QList<std::pair<const char *, QString>> &parts)
+QString joinedNotes(const QList<std::pair<const char *, QString>> &parts)
 {
     QStringList blocks;
     for (const auto &[heading, text] : parts) {
@@ -72,9 +72,9 @@ StudyCardViewModel::StudyCardViewModel(QObject *parent) : QObject(parent)
     m_clock.start();
 }
 
-QString StudyCardViewModel::translate(const QString &text, const QString &chineseMode)
+QString StudyCardViewModel::translate(const QString &text, ChineseScript script)
 {
-    return scriptTable().translate(text, chineseMode);
+    return scriptTable().translate(text, script);
 }
 
 QColor StudyCardViewModel::categoryColorFor(const QString &categoryId)
@@ -87,7 +87,7 @@ QColor StudyCardViewModel::categoryColorFor(const QString &categoryId)
     return colours.value(categoryId, QColor(0x1E, 0x3A, 0x8A));
 }
 
-QString StudyCardViewModel::badgeTextFor(const QString &categoryId, const QString &chineseMode)
+QString StudyCardViewModel::badgeTextFor(const QString &categoryId, ChineseScript script)
 {
     if (categoryId == QLatin1String("op"))
         return QStringLiteral("动作/操作 (Operations)");
@@ -98,7 +98,7 @@ QString StudyCardViewModel::badgeTextFor(const QString &categoryId, const QStrin
     if (categoryId == QLatin1String("qg"))
         return QStringLiteral("性质/描述 (Qualities)");
     if (categoryId == QLatin1String("qo"))
-        return chineseMode == QLatin1String("hant") ? QStringLiteral("反義對 (Opposites)")
+        return script == ChineseScript::Traditional ? QStringLiteral("反義對 (Opposites)")
                                                     : QStringLiteral("反义对 (Opposites)");
     return QString();
 }
@@ -125,7 +125,7 @@ Word StudyCardViewModel::cardFromPhrase(const Phrase &phrase)
     card.meaningZhCn = phrase.meaningZh;
     card.phoneticUs = phrase.phonetic;
     card.phoneticUk = phrase.phonetic;
-    card.en = notes({{"【用法说明】\n", phrase.usageNoteZh},
+    card.en = joinedNotes({{"【用法说明】\n", phrase.usageNoteZh},
                      {"【语法要点】\n", phrase.grammarPoints},
                      {"【关联单词】\n", phrase.relatedWords}});
     card.exampleEn = phrase.exampleEn;
@@ -141,7 +141,7 @@ Word StudyCardViewModel::cardFromSentence(const Sentence &sentence)
     card.word = sentence.sentenceEn.isEmpty() ? sentence.sentenceZh : sentence.sentenceEn;
     card.categoryId = QStringLiteral("sentence");
     card.meaningZhCn = sentence.sentenceZh;
-    card.en = notes({{"【语法要点】\n", sentence.grammarPoints},
+    card.en = joinedNotes({{"【语法要点】\n", sentence.grammarPoints},
                      {"【重点单词】\n", sentence.relatedWords},
                      {"【重点短语】\n", sentence.relatedPhrases},
                      {"【句子类型】\n", sentence.sentenceType}});
@@ -229,10 +229,8 @@ QString StudyCardViewModel::exampleZh() const
 {
     const Word item = current();
     if (item.exampleEn.isEmpty())
-        return m_fallbackExamples.value(item.rawId).sentenceZh;
-    if (m_settings.chineseMode == QLatin1String("hant") && !item.exampleZhTw.isEmpty())
-        return item.exampleZhTw;
-    return item.exampleZhCn;
+        return m_fallbackExamples.value(item.rawId).translationIn(m_settings.chineseScript);
+    return item.exampleZhIn(m_settings.chineseScript);
 }
 
 bool StudyCardViewModel::showExample() const
@@ -252,7 +250,7 @@ QString StudyCardViewModel::streakText() const
 
 QVariantMap StudyCardViewModel::texts() const
 {
-    return scriptTable().texts(m_settings.chineseMode);
+    return scriptTable().texts(m_settings.chineseScript);
 }
 
 StudyEngine *StudyCardViewModel::study() const
@@ -361,7 +359,9 @@ void StudyCardViewModel::answer(const QString &verdict)
     if (m_busy || m_finished || m_items.isEmpty())
         return;
     const Word item = current();
-    if (verdict == QLatin1String("know"))
+    // Anything but a known verdict counts as not knowing, as the engine treats it.
+    const CardVerdict given = cardVerdictFromStorage(verdict).value_or(CardVerdict::DontKnow);
+    if (given == CardVerdict::Know)
         ++m_correct;
     else
         ++m_wrong;
@@ -373,7 +373,7 @@ void StudyCardViewModel::answer(const QString &verdict)
         setBusy(false);
         return;
     }
-    engine->submitFeedback(verdict, item.rawId, m_itemType, item.word)
+    engine->submitFeedback(given, item.rawId, itemTypeFromStorage(m_itemType).value_or(ItemType::Word), item.word)
         .then(this, [this] { afterFeedback(); })
         .onFailed(this, [this](const std::exception &error) {
             // The counts stay changed and the card stays; the learner can answer again.
@@ -445,7 +445,7 @@ void StudyCardViewModel::toggleFavorite()
 {
     const Word item = current();
     if (StudyEngine *engine = study(); engine && !item.rawId.isEmpty())
-        engine->toggleFavorite(item.rawId, m_itemType); // not waited for
+        engine->toggleFavorite(item.rawId, itemTypeFromStorage(m_itemType).value_or(ItemType::Word)); // not waited for
 }
 
 void StudyCardViewModel::speakText(const QString &text, double rate)
@@ -486,11 +486,11 @@ void ContextChainViewModel::setItem(const Word &item)
     emit changed();
 }
 
-void ContextChainViewModel::setChineseMode(const QString &mode)
+void ContextChainViewModel::setChineseScript(ChineseScript script)
 {
-    if (m_chineseMode == mode)
+    if (m_script == script)
         return;
-    m_chineseMode = mode;
+    m_script = script;
     emit changed();
 }
 
@@ -521,7 +521,7 @@ QStringList ContextChainViewModel::steps() const
 
 QString ContextChainViewModel::wordMeaning() const
 {
-    return m_item.meaningIn(m_chineseMode);
+    return m_item.meaningIn(m_script);
 }
 
 void ContextChainViewModel::back()

@@ -47,6 +47,8 @@ class StudyCardViewModel : public QObject
     Q_PROPERTY(QString meaning READ meaning NOTIFY cardChanged)
     Q_PROPERTY(QString exampleText READ exampleText NOTIFY cardChanged)
     Q_PROPERTY(QString exampleZh READ exampleZh NOTIFY cardChanged)
+    Q_PROPERTY(QString coreSense READ coreSense NOTIFY cardChanged)
+    Q_PROPERTY(QString notes READ notes NOTIFY cardChanged)
     Q_PROPERTY(bool showExample READ showExample NOTIFY cardChanged)
     Q_PROPERTY(bool showContextChain READ showContextChain NOTIFY cardChanged)
     Q_PROPERTY(bool hasRelatedPhrase READ hasRelatedPhrase NOTIFY cardChanged)
@@ -70,9 +72,9 @@ public:
     explicit StudyCardViewModel(QObject *parent = nullptr);
 
     // The screen's simplified → traditional table; other texts and modes pass through.
-    static QString translate(const QString &text, const QString &chineseMode);
+    static QString translate(const QString &text, ChineseScript script);
     static QColor categoryColorFor(const QString &categoryId);
-    static QString badgeTextFor(const QString &categoryId, const QString &chineseMode);
+    static QString badgeTextFor(const QString &categoryId, ChineseScript script);
     // "us [..]" or "uk [..]" by the accent, with the other transcription when the own one is missing.
     static QString phoneticLabel(const Word &item, const QString &accent);
     static int backWordPixelSizeFor(const QString &text);
@@ -108,13 +110,16 @@ public:
 
     Word current() const;
     QColor categoryColor() const { return categoryColorFor(current().categoryId); }
-    QString badgeText() const { return badgeTextFor(current().categoryId, m_settings.chineseMode); }
+    QString badgeText() const { return badgeTextFor(current().categoryId, m_settings.chineseScript); }
     bool hasPhonetic() const;
     QString phoneticText() const { return phoneticLabel(current(), m_settings.accent); }
     int backWordPixelSize() const { return backWordPixelSizeFor(current().word); }
-    QString meaning() const { return current().meaningIn(m_settings.chineseMode); }
+    QString meaning() const { return current().meaningIn(m_settings.chineseScript); }
     QString exampleText() const;
     QString exampleZh() const;
+    QString coreSense() const { return current().coreSenseIn(m_settings.chineseScript); }
+    // The English definition of a word, the usage and grammar notes of a phrase or sentence.
+    QString notes() const { return ChineseConverter::inScript(current().en, m_settings.chineseScript); }
     bool showExample() const;
     bool showContextChain() const;
     bool hasRelatedPhrase() const { return m_relatedPhrases.contains(current().rawId); }
@@ -124,7 +129,7 @@ public:
 
     QString streakText() const;
     QVariantMap texts() const;
-    Q_INVOKABLE QString t(const QString &text) const { return translate(text, m_settings.chineseMode); }
+    Q_INVOKABLE QString t(const QString &text) const { return translate(text, m_settings.chineseScript); }
 
     // Reads the queue once; waits for the engine's first load when it has not finished.
     Q_INVOKABLE void start();
@@ -191,13 +196,16 @@ class ContextChainViewModel : public QObject
     Q_PROPERTY(Word item READ item WRITE setItem NOTIFY changed)
     Q_PROPERTY(Phrase phrase READ phrase NOTIFY changed)
     Q_PROPERTY(Sentence sentence READ sentence NOTIFY changed)
-    Q_PROPERTY(QString chineseMode READ chineseMode WRITE setChineseMode NOTIFY changed)
+    Q_PROPERTY(ChineseScripts::Script chineseScript READ chineseScript WRITE setChineseScript NOTIFY changed)
     Q_PROPERTY(QStringList steps READ steps NOTIFY changed)
     Q_PROPERTY(int currentStep READ currentStep NOTIFY changed)
     Q_PROPERTY(QString step READ step NOTIFY changed)
     Q_PROPERTY(bool isFirst READ isFirst NOTIFY changed)
     Q_PROPERTY(bool isLast READ isLast NOTIFY changed)
     Q_PROPERTY(QString wordMeaning READ wordMeaning NOTIFY changed)
+    Q_PROPERTY(QString phraseMeaning READ phraseMeaning NOTIFY changed)
+    Q_PROPERTY(QString phraseUsageNote READ phraseUsageNote NOTIFY changed)
+    Q_PROPERTY(QString sentenceTranslation READ sentenceTranslation NOTIFY changed)
 
 public:
     static constexpr double kRate = 0.45;
@@ -208,8 +216,8 @@ public:
     void setItem(const Word &item);
     Phrase phrase() const { return m_phrase.value_or(Phrase()); }
     Sentence sentence() const { return m_sentence.value_or(Sentence()); }
-    QString chineseMode() const { return m_chineseMode; }
-    void setChineseMode(const QString &mode);
+    ChineseScript chineseScript() const { return m_script; }
+    void setChineseScript(ChineseScript script);
     // The related items are fixed when the sheet opens; this also rebuilds the steps.
     Q_INVOKABLE void setRelated(const QVariant &phrase, const QVariant &sentence);
     void setRelated(const std::optional<Phrase> &phrase, const std::optional<Sentence> &sentence);
@@ -220,6 +228,9 @@ public:
     bool isFirst() const { return m_current == 0; }
     bool isLast() const { return m_current >= steps().size() - 1; }
     QString wordMeaning() const;
+    QString phraseMeaning() const { return phrase().meaningIn(m_script); }
+    QString phraseUsageNote() const { return phrase().usageNoteIn(m_script); }
+    QString sentenceTranslation() const { return sentence().translationIn(m_script); }
 
     Q_INVOKABLE void back();
     // Moves on; returns the text to speak for the new step (empty when nothing moved).
@@ -233,6 +244,6 @@ private:
     Word m_item;
     std::optional<Phrase> m_phrase;
     std::optional<Sentence> m_sentence;
-    QString m_chineseMode = QStringLiteral("hans");
+    ChineseScript m_script = ChineseScript::Simplified;
     int m_current = 0;
 };

@@ -17,7 +17,7 @@ TestCase {
 
     function cleanup() {
         AppContext.activeTab = 0
-        AppContext.settings.updateChineseMode("hans")
+        AppContext.settings.updateChineseScript(ChineseScript.Simplified)
     }
 
     function test_homeShowsOnlyTheIndicatorWhileLoading() {
@@ -36,7 +36,7 @@ TestCase {
     function test_labelsFollowTheScript() {
         const layout = createTemporaryObject(layoutComponent, testCase)
         compare(findChild(layout, "tab0").modelData, "首页")
-        AppContext.settings.updateChineseMode("hant")
+        AppContext.settings.updateChineseScript(ChineseScript.Traditional)
         compare(findChild(layout, "tab0").modelData, "首頁")
         compare(findChild(layout, "tab2").modelData, "報告")
     }

@@ -55,7 +55,7 @@ TestCase {
     function cleanup() {
         AppContext.activeTab = 0
         AppContext.reviewTab = 0
-        AppContext.settings.updateChineseMode("hans")
+        AppContext.settings.updateChineseScript(ChineseScript.Simplified)
         if (AppContext.pack.state.currentPack.packId !== startPack) {
             AppContext.pack.choosePack(startPack)
             tryVerify(() => !AppContext.pack.state.isLoading
@@ -117,7 +117,7 @@ TestCase {
         waitForState()
         const home = createTemporaryObject(homeComponent, testCase.Window.contentItem)
         const growthMessage = findByName(home, "growthMessage").text
-        AppContext.settings.updateChineseMode("hant")
+        AppContext.settings.updateChineseScript(ChineseScript.Traditional)
         compare(findByName(home, "switchPackButton").contentItem.children[1].text, "切換書籍")
         // The growth messages have no traditional form.
         compare(findByName(home, "growthMessage").text, growthMessage)
@@ -169,7 +169,7 @@ TestCase {
         waitForState()
         const picker = createTemporaryObject(pickerComponent, testCase.Window.contentItem)
         compare(findByName(picker, "titleLabel").text, "选择学习包")
-        AppContext.settings.updateChineseMode("hant")
+        AppContext.settings.updateChineseScript(ChineseScript.Traditional)
         compare(findByName(picker, "titleLabel").text, "選擇學習包")
         compare(findByName(picker, "heading").text, "開始你的英語之旅")
     }

@@ -28,7 +28,7 @@ TestCase {
 
     function cleanup() {
         AppContext.reviewTab = 0
-        AppContext.settings.updateChineseMode("hans")
+        AppContext.settings.updateChineseScript(ChineseScript.Simplified)
     }
 
     function test_tabsFollowTheSharedTab() {
@@ -71,7 +71,7 @@ TestCase {
         compare(findChild(page, "noMistakes").visible, count === 0)
         if (count > 0)
             compare(findChild(page, "mistakesHeader").text, count + " 个错词需要消灭")
-        AppContext.settings.updateChineseMode("hant")
+        AppContext.settings.updateChineseScript(ChineseScript.Traditional)
         compare(findChild(page, "reviewTab1").text, "錯題本")
         compare(findChild(page, "reviewTitle").text, "強化練習 & 錯題")
     }

@@ -22,7 +22,7 @@ TestCase {
     }
 
     function cleanup() {
-        AppContext.settings.updateChineseMode("hans")
+        AppContext.settings.updateChineseScript(ChineseScript.Simplified)
     }
 
     function findByName(item, name) {
@@ -68,7 +68,7 @@ TestCase {
         const host = createTemporaryObject(screenComponent, testCase.Window.contentItem)
         const vm = host.children[0].viewModel
         compare(vm.title, "成长报告")
-        AppContext.settings.updateChineseMode("hant")
+        AppContext.settings.updateChineseScript(ChineseScript.Traditional)
         compare(vm.title, "成長報告")
         compare(vm.vocabularyHeading, "詞彙積累統計")
     }

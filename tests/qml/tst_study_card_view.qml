@@ -34,7 +34,7 @@ TestCase {
     }
 
     function cleanup() {
-        AppContext.settings.updateChineseMode("hans")
+        AppContext.settings.updateChineseScript(ChineseScript.Simplified)
         Router.go("/")
     }
 
@@ -78,7 +78,7 @@ TestCase {
         const page = createTemporaryObject(studyComponent, testCase.Window.contentItem, { itemType: "word" })
         tryVerify(() => page.viewModel.started)
         compare(findByName(page, "knowButton").text, "认识")
-        AppContext.settings.updateChineseMode("hant")
+        AppContext.settings.updateChineseScript(ChineseScript.Traditional)
         compare(findByName(page, "knowButton").text, "認識")
         compare(findByName(page, "dontKnowButton").text, "不認識")
         compare(findByName(page, "blurryButton").text, "模糊")

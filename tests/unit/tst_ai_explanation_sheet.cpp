@@ -24,13 +24,13 @@ struct Sheet
     QStringList spoken;
     int stops = 0;
 
-    explicit Sheet(const QString &mode, const QString &chineseMode = QStringLiteral("hans"))
+    explicit Sheet(const QString &mode, ChineseScript script = ChineseScript::Simplified)
     {
         AppSettings settings;
         settings.aiEnabled = true;
         settings.apiKey = QStringLiteral("k");
         settings.userName = QStringLiteral("小明");
-        settings.chineseMode = chineseMode;
+        settings.chineseScript = script;
         settings.baseUrl = server.endpoint().toString() + QStringLiteral("/v1");
         Word item;
         item.word = QStringLiteral("bridge");
@@ -124,7 +124,7 @@ private slots:
 
     void traditionalScriptKeepsTheThinkingText()
     {
-        Sheet sheet("scenarios", "hant");
+        Sheet sheet("scenarios", ChineseScript::Traditional);
         QCOMPARE(sheet.vm->title(), QStringLiteral("AI 老師造句"));
         const QVariantMap texts = sheet.vm->texts();
         QCOMPARE(texts.value("thinking").toString(), QStringLiteral("AI 正在思考中..."));

@@ -81,7 +81,7 @@ private slots:
         study.stats.mastered = mastered;
         vm.setStudyState(study);
         // The messages have no traditional form.
-        vm.setChineseMode("hant");
+        vm.setChineseScript(ChineseScript::Traditional);
         QTEST(vm.growthMessage(), "message");
     }
 
@@ -206,24 +206,21 @@ private slots:
 
     void homeTexts_data()
     {
-        QTest::addColumn<QString>("mode");
+        QTest::addColumn<ChineseScript>("script");
         QTest::addColumn<QStringList>("texts");
-        QTest::newRow("simplified") << "hans"
+        QTest::newRow("simplified") << ChineseScript::Simplified
             << QStringList{"切换书籍", "我的英语成长树", "今日任务", "开始今天的 5 分钟", "单元列表", "单词学习",
                            "短语学习", "句子学习", "错题本"};
-        QTest::newRow("traditional") << "hant"
+        QTest::newRow("traditional") << ChineseScript::Traditional
             << QStringList{"切換書籍", "我的英語成長樹", "今日任務", "開始今天的 5 分鐘", "單元列表", "單詞學習",
                            "短語學習", "句子學習", "錯題本"};
-        QTest::newRow("unknown mode stays simplified") << "zh"
-            << QStringList{"切换书籍", "我的英语成长树", "今日任务", "开始今天的 5 分钟", "单元列表", "单词学习",
-                           "短语学习", "句子学习", "错题本"};
     }
     void homeTexts()
     {
-        QFETCH(QString, mode);
+        QFETCH(ChineseScript, script);
         PackHomeViewModel vm;
         vm.setPackState(loadedWith(pack("p", 10, 5, 5)));
-        vm.setChineseMode(mode);
+        vm.setChineseScript(script);
         QStringList shown{vm.switchPackText(), vm.growthHeading(), vm.taskHeading(), vm.startText(),
                           vm.unitListHeading()};
         shown += column(vm.entries(), "title");
@@ -237,26 +234,26 @@ private slots:
     void unitsOfShippedPacks_data()
     {
         QTest::addColumn<QString>("packId");
-        QTest::addColumn<QString>("mode");
+        QTest::addColumn<ChineseScript>("script");
         QTest::addColumn<int>("rows");
         QTest::addColumn<QVariantMap>("first");
-        QTest::newRow("textbook") << "fltrp_grade7a" << "hans" << 7
+        QTest::newRow("textbook") << "fltrp_grade7a" << ChineseScript::Simplified << 7
             << QVariantMap{{"number", "0"}, {"title", "Welcome to Junior High"}, {"countLine", "37 个词"}};
-        QTest::newRow("textbook, traditional") << "fltrp_grade7b" << "hant" << 6
+        QTest::newRow("textbook, traditional") << "fltrp_grade7b" << ChineseScript::Traditional << 6
             << QVariantMap{{"number", "1"}, {"title", "Animal Friends"}, {"countLine", "39 個詞"}};
-        QTest::newRow("Ogden: one unit without a title") << "ogden_850" << "hans" << 1
+        QTest::newRow("Ogden: one unit without a title") << "ogden_850" << ChineseScript::Simplified << 1
             << QVariantMap{{"number", "0"}, {"title", "Unit 0"}, {"countLine", "850 个词"}};
     }
     void unitsOfShippedPacks()
     {
         QFETCH(QString, packId);
-        QFETCH(QString, mode);
+        QFETCH(ChineseScript, script);
         ShippedStore store;
         QVERIFY(awaitFuture(store.executor.run([](DatabaseHelper &db) { db.loadBuiltinLearningPacks(); })));
 
         PackHomeViewModel vm;
         vm.setExecutor(&store.executor);
-        vm.setChineseMode(mode);
+        vm.setChineseScript(script);
         vm.setPackState(loadedWith(pack(packId, 1, 0, 0)));
         QVERIFY(vm.unitsLoading());
         QVERIFY(!vm.showUnits());
@@ -318,22 +315,22 @@ private slots:
     void statTags_data()
     {
         QTest::addColumn<LearningPack>("pack");
-        QTest::addColumn<QString>("mode");
+        QTest::addColumn<ChineseScript>("script");
         QTest::addColumn<QStringList>("counts");
         QTest::addColumn<QStringList>("labels");
-        QTest::newRow("words only") << pack("a", 850, 0, 0) << "hans" << QStringList{"850"} << QStringList{"单词"};
+        QTest::newRow("words only") << pack("a", 850, 0, 0) << ChineseScript::Simplified << QStringList{"850"} << QStringList{"单词"};
         QTest::newRow("no words still shows the word tag")
-            << pack("b", 0, 0, 0) << "hans" << QStringList{"0"} << QStringList{"单词"};
+            << pack("b", 0, 0, 0) << ChineseScript::Simplified << QStringList{"0"} << QStringList{"单词"};
         QTest::newRow("sentences without phrases")
-            << pack("c", 200, 0, 35) << "hans" << QStringList{"200", "35"} << QStringList{"单词", "句子"};
-        QTest::newRow("all, traditional") << pack("d", 260, 48, 72) << "hant" << QStringList{"260", "48", "72"}
+            << pack("c", 200, 0, 35) << ChineseScript::Simplified << QStringList{"200", "35"} << QStringList{"单词", "句子"};
+        QTest::newRow("all, traditional") << pack("d", 260, 48, 72) << ChineseScript::Traditional << QStringList{"260", "48", "72"}
                                           << QStringList{"單詞", "短語", "句子"};
     }
     void statTags()
     {
         QFETCH(LearningPack, pack);
-        QFETCH(QString, mode);
-        const QVariantList tags = PackSelectionViewModel::statTags(pack, mode);
+        QFETCH(ChineseScript, script);
+        const QVariantList tags = PackSelectionViewModel::statTags(pack, script);
         QTEST(column(tags, "count"), "counts");
         QTEST(column(tags, "label"), "labels");
     }
@@ -357,16 +354,16 @@ private slots:
 
     void selectionTexts_data()
     {
-        QTest::addColumn<QString>("mode");
+        QTest::addColumn<ChineseScript>("script");
         QTest::addColumn<QStringList>("texts");
-        QTest::newRow("simplified") << "hans" << QStringList{"选择学习包", "开始你的英语之旅", "当前选择"};
-        QTest::newRow("traditional") << "hant" << QStringList{"選擇學習包", "開始你的英語之旅", "當前選擇"};
+        QTest::newRow("simplified") << ChineseScript::Simplified << QStringList{"选择学习包", "开始你的英语之旅", "当前选择"};
+        QTest::newRow("traditional") << ChineseScript::Traditional << QStringList{"選擇學習包", "開始你的英語之旅", "當前選擇"};
     }
     void selectionTexts()
     {
-        QFETCH(QString, mode);
+        QFETCH(ChineseScript, script);
         PackSelectionViewModel vm;
-        vm.setChineseMode(mode);
+        vm.setChineseScript(script);
         QTEST((QStringList{vm.titleText(), vm.headingText(), vm.currentBadgeText()}), "texts");
         QCOMPARE(vm.subheadingText(), "单词打底，短语会用，句子能写。请选择您想学习的书籍。");
     }

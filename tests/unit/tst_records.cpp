@@ -234,12 +234,15 @@ private slots:
                                             {"meaning_zh_cn", "n. 苹果"},
                                             {"phonetic", "/ˈæpəl/"},
                                             {"example_en", "An apple a day."},
-                                            {"example_zh", "一天一个苹果。"}});
+                                            {"example_zh", "一天一个苹果。"},
+                                            {"meaning_zh_tw", "n. 蘋果"}});
         QCOMPARE(m.word, QString("apple"));
         QCOMPARE(m.meaning, QString("n. 苹果"));
         QCOMPARE(m.phonetic, QString("/ˈæpəl/"));
         QCOMPARE(m.example, QString("An apple a day."));
         QCOMPARE(m.exampleTranslation, QString("一天一个苹果。"));
+        QCOMPARE(m.meaningTw, QString("n. 蘋果"));
+        QVERIFY(!m.exampleTranslationTw);
 
         const Columns written = m.toMap();
         QCOMPARE(written.names(), (QStringList{"id", "user_id", "pack_id", "item_type", "item_id", "mistake_type",

@@ -268,9 +268,10 @@ private slots:
         QCOMPARE(vm.mistakeRows().last().toMap()["title"].toString(), QString());
 
         AppSettings settings;
-        settings.chineseMode = QStringLiteral("hant");
+        settings.chineseScript = ChineseScript::Traditional;
         vm.setSettings(settings);
         QCOMPARE(vm.mistakeHeader(), "2 個錯詞需要消滅");
+        QCOMPARE(vm.mistakeRows().first().toMap()["meaning"].toString(), "蘋果"); // content follows too
         QCOMPARE(vm.mistakeRows().first().toMap()["detail"].toString(), "次錯誤: 2  |  模式: spelling");
         const QVariantList cards = vm.dashboardCards();
         QCOMPARE(cards.size(), 6);

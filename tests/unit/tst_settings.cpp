@@ -7,6 +7,7 @@
 #include <QTest>
 
 Q_DECLARE_METATYPE(ThemeMode)
+Q_DECLARE_METATYPE(ChineseScript)
 
 namespace {
 
@@ -43,7 +44,7 @@ private slots:
         const AppSettings &s = settings->state();
         QCOMPARE(s.themeMode, ThemeMode::Light);
         QCOMPARE(s.accent, "uk");
-        QCOMPARE(s.chineseMode, "hans");
+        QCOMPARE(s.chineseScript, ChineseScript::Simplified);
         QCOMPARE(s.dailyNewLimit, 5);
         QCOMPARE(s.dailyReviewLimit, 3);
         QVERIFY(s.notificationEnabled && s.autoSpeakCard && !s.aiEnabled);
@@ -81,6 +82,29 @@ private slots:
         QTEST(settings->state().dailyNewLimit, "expectedNewLimit");
     }
 
+    void storedScript_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<ChineseScript>("script");
+        QTest::newRow("hant") << QVariant("hant") << ChineseScript::Traditional;
+        QTest::newRow("hans") << QVariant("hans") << ChineseScript::Simplified;
+        QTest::newRow("unknown") << QVariant("zh_TW") << ChineseScript::Simplified;
+        QTest::newRow("absent") << QVariant() << ChineseScript::Simplified;
+    }
+    void storedScript()
+    {
+        QFETCH(QVariant, stored);
+        Harness h;
+        if (stored.isValid())
+            h.preferences.values.insert("setting_chinese", stored);
+        auto settings = h.load();
+        QTEST(settings->state().chineseScript, "script");
+        settings->updateChineseScript(ChineseScript::Traditional);
+        QCOMPARE(h.preferences.values.value("setting_chinese").toString(), "hant");
+        settings->updateChineseScript(ChineseScript::Simplified);
+        QCOMPARE(h.preferences.values.value("setting_chinese").toString(), "hans");
+    }
+
     void realPreferenceFileSurvivesARestart()
     {
         QTemporaryDir dir;
@@ -94,7 +118,7 @@ private slots:
             settings.updateTheme(ThemeMode::Dark);
             settings.updateDailyLimits(8, 2);
             settings.updateNotificationSettings(false, 7, 45);
-            settings.updateChineseMode("hant");
+            settings.updateChineseScript(ChineseScript::Traditional);
             settings.lastScheduleRun().waitForFinished();
         }
         SettingsPreferenceStore preferences(file);
@@ -105,7 +129,8 @@ private slots:
         QCOMPARE(again.state().dailyReviewLimit, 2);
         QCOMPARE(again.state().notificationEnabled, false);
         QCOMPARE(again.state().reminderMinute, 45);
-        QCOMPARE(again.state().chineseMode, "hant");
+        QCOMPARE(again.state().chineseScript, ChineseScript::Traditional);
+        QCOMPARE(preferences.getString("setting_chinese"), "hant"); // the file keeps the stored name
         again.lastScheduleRun().waitForFinished();
     }
 

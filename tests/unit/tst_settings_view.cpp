@@ -111,7 +111,7 @@ private slots:
     {
         Harness h;
         QVERIFY(h.start());
-        h.vm.chooseChineseMode(QStringLiteral("hant"));
+        h.vm.chooseChineseScript(ChineseScript::Traditional);
         QCOMPARE(h.refreshes, 1);
         QCOMPARE(h.vm.t(QStringLiteral("每日复习数")), QStringLiteral("每日複習數"));
         QCOMPARE(h.vm.learningPreferenceLabel(), QStringLiteral("視覺型 (偏重卡片與圖形)"));

@@ -216,7 +216,7 @@ private slots:
         StudyState s = loadedState(QStringLiteral("fltrp_8b"));
         s.categoryMastery = {{"u2", 0.335}, {"st", 0.0}, {"u10", 1.0}};
         StatsViewModel vm;
-        vm.setChineseMode(QStringLiteral("hant"));
+        vm.setChineseScript(ChineseScript::Traditional);
         vm.setStudyState(s);
 
         QVERIFY(!vm.isCategoryPack());
@@ -241,7 +241,7 @@ private slots:
         StatsViewModel vm;
         vm.setStudyState(s);
         QSignalSpy spy(&vm, &StatsViewModel::changed);
-        vm.setChineseMode(QStringLiteral("hant"));
+        vm.setChineseScript(ChineseScript::Traditional);
         QCOMPARE(spy.count(), 1);
 
         QCOMPARE(vm.title(), QStringLiteral("成長報告"));
@@ -261,8 +261,7 @@ private slots:
         QCOMPARE(vm.badgeNames(), QStringList{"专注徽章"});
         QCOMPARE(vm.badgeHint(), QStringLiteral("完成背词任务或连续坚持，解锁精美勋章！"));
 
-        // Any mode but "hant" shows the simplified texts.
-        vm.setChineseMode(QStringLiteral("zh_TW"));
+        vm.setChineseScript(ChineseScript::Simplified);
         QCOMPARE(vm.title(), QStringLiteral("成长报告"));
         QCOMPARE(vm.localize(QStringLiteral("待复习")), QStringLiteral("待复习"));
     }

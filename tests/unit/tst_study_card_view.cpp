@@ -230,21 +230,21 @@ private slots:
 
     void scriptDependentTexts()
     {
-        QCOMPARE(StudyCardViewModel::translate("不认识", "hant"), "不認識");
-        QCOMPARE(StudyCardViewModel::translate("不认识", "hans"), "不认识");
-        QCOMPARE(StudyCardViewModel::translate("模糊", "hant"), "模糊");
-        QCOMPARE(StudyCardViewModel::badgeTextFor("op", "hant"), "动作/操作 (Operations)");
-        QCOMPARE(StudyCardViewModel::badgeTextFor("qo", "hant"), "反義對 (Opposites)");
-        QCOMPARE(StudyCardViewModel::badgeTextFor("qo", "hans"), "反义对 (Opposites)");
-        QCOMPARE(StudyCardViewModel::badgeTextFor("sentence", "hans"), "");
+        QCOMPARE(StudyCardViewModel::translate("不认识", ChineseScript::Traditional), "不認識");
+        QCOMPARE(StudyCardViewModel::translate("不认识", ChineseScript::Simplified), "不认识");
+        QCOMPARE(StudyCardViewModel::translate("模糊", ChineseScript::Traditional), "模糊");
+        QCOMPARE(StudyCardViewModel::badgeTextFor("op", ChineseScript::Traditional), "动作/操作 (Operations)");
+        QCOMPARE(StudyCardViewModel::badgeTextFor("qo", ChineseScript::Traditional), "反義對 (Opposites)");
+        QCOMPARE(StudyCardViewModel::badgeTextFor("qo", ChineseScript::Simplified), "反义对 (Opposites)");
+        QCOMPARE(StudyCardViewModel::badgeTextFor("sentence", ChineseScript::Simplified), "");
         QCOMPARE(StudyCardViewModel::categoryColorFor("qg"), QColor("#1E40AF"));
         QCOMPARE(StudyCardViewModel::categoryColorFor("phrase"), QColor("#1E3A8A"));
         Word w = word("cat");
         w.meaningZhTw = "貓";
-        QCOMPARE(w.meaningIn("hant"), "貓");
-        QCOMPARE(w.meaningIn("hans"), "义");
+        QCOMPARE(w.meaningIn(ChineseScript::Traditional), "貓");
+        QCOMPARE(w.meaningIn(ChineseScript::Simplified), "义");
         w.meaningZhTw.clear();
-        QCOMPARE(w.meaningIn("hant"), "义");
+        QCOMPARE(w.meaningIn(ChineseScript::Traditional), "義"); // converted when it has no own form
     }
 
     void emptyQueueFinishesWithoutSession()
@@ -407,7 +407,7 @@ private slots:
         Word w = word("cat");
         w.meaningZhTw = "貓";
         chain.setItem(w);
-        chain.setChineseMode("hant");
+        chain.setChineseScript(ChineseScript::Traditional);
         QCOMPARE(chain.wordMeaning(), "貓");
 
         chain.setRelated(std::nullopt, sentence("s1"));
@@ -421,8 +421,16 @@ private slots:
         chain.back();
         QCOMPARE(chain.currentStep(), 0);
 
-        chain.setRelated(phrase("p1"), sentence("s1"));
+        Phrase p1 = phrase("p1");
+        p1.meaningZh = "照顾";
+        p1.usageNoteZh = "后接宾语";
+        Sentence s1 = sentence("s1");
+        s1.sentenceZh = "这是头发。";
+        chain.setRelated(p1, s1);
         QCOMPARE(chain.steps(), (QStringList{"word", "phrase", "sentence"}));
+        QCOMPARE(chain.phraseMeaning(), "照顧");
+        QCOMPARE(chain.phraseUsageNote(), "後接賓語");
+        QCOMPARE(chain.sentenceTranslation(), "這是頭髮。");
         QCOMPARE(chain.next(), "look after p1");
         QCOMPARE(chain.step(), "phrase");
     }
@@ -444,7 +452,7 @@ private slots:
         AppSettings settings;
         settings.aiEnabled = enabled;
         settings.apiKey = key;
-        settings.chineseMode = "hant";
+        settings.chineseScript = ChineseScript::Traditional;
         vm.setSettings(settings);
         QSignalSpy messages(&vm, &StudyCardViewModel::message);
         QSignalSpy sheets(&vm, &StudyCardViewModel::aiExplanationRequested);

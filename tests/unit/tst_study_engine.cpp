@@ -60,31 +60,31 @@ private slots:
     void cardFeedbackMovesScoreStatusAndInterval_data()
     {
         QTest::addColumn<int>("score");
-        QTest::addColumn<QString>("feedback");
+        QTest::addColumn<CardVerdict>("feedback");
         QTest::addColumn<int>("newScore");
         QTest::addColumn<QString>("status");
         QTest::addColumn<int>("interval");
         QTest::addColumn<int>("correct");
         QTest::addColumn<int>("wrong");
-        QTest::newRow("know 0") << 0 << "know" << 1 << "learning" << 1800 << 1 << 0;
-        QTest::newRow("know 1") << 1 << "know" << 2 << "familiar" << 43200 << 1 << 0;
-        QTest::newRow("know 2") << 2 << "know" << 3 << "familiar" << 86400 << 1 << 0;
-        QTest::newRow("know 3") << 3 << "know" << 4 << "mastered" << 172800 << 1 << 0;
-        QTest::newRow("know 7 stays 7") << 7 << "know" << 7 << "mastered" << 1296000 << 1 << 0;
-        QTest::newRow("blurry 4") << 4 << "blurry" << 3 << "learning" << 86400 << 0 << 0;
-        QTest::newRow("blurry 0 stays 0") << 0 << "blurry" << 0 << "learning" << 300 << 0 << 0;
-        QTest::newRow("dont know 5") << 5 << "dont_know" << 3 << "learning" << 86400 << 0 << 1;
-        QTest::newRow("dont know 1") << 1 << "dont_know" << 0 << "learning" << 300 << 0 << 1;
+        QTest::newRow("know 0") << 0 << CardVerdict::Know << 1 << "learning" << 1800 << 1 << 0;
+        QTest::newRow("know 1") << 1 << CardVerdict::Know << 2 << "familiar" << 43200 << 1 << 0;
+        QTest::newRow("know 2") << 2 << CardVerdict::Know << 3 << "familiar" << 86400 << 1 << 0;
+        QTest::newRow("know 3") << 3 << CardVerdict::Know << 4 << "mastered" << 172800 << 1 << 0;
+        QTest::newRow("know 7 stays 7") << 7 << CardVerdict::Know << 7 << "mastered" << 1296000 << 1 << 0;
+        QTest::newRow("blurry 4") << 4 << CardVerdict::Blurry << 3 << "learning" << 86400 << 0 << 0;
+        QTest::newRow("blurry 0 stays 0") << 0 << CardVerdict::Blurry << 0 << "learning" << 300 << 0 << 0;
+        QTest::newRow("dont know 5") << 5 << CardVerdict::DontKnow << 3 << "learning" << 86400 << 0 << 1;
+        QTest::newRow("dont know 1") << 1 << CardVerdict::DontKnow << 0 << "learning" << 300 << 0 << 1;
     }
     void cardFeedbackMovesScoreStatusAndInterval()
     {
         QFETCH(int, score);
-        QFETCH(QString, feedback);
+        QFETCH(CardVerdict, feedback);
         QFETCH(int, interval);
         Day day;
         day.setProgress("apple", {.recognitionScore = score, .reviewCount = 2, .isFavorite = 1});
         auto study = day.engine();
-        QVERIFY(awaitFuture(study->submitFeedback(feedback, "apple", "word", "apple")));
+        QVERIFY(awaitFuture(study->submitFeedback(feedback, "apple", ItemType::Word, "apple")));
 
         const ItemProgress after = day.progress("apple");
         QTEST(after.recognitionScore, "newScore");
@@ -97,7 +97,7 @@ private slots:
         QCOMPARE(after.isFavorite, 1);
 
         const auto mistakes = day.db.getActiveMistakes(kOgden);
-        QCOMPARE(mistakes.size(), feedback == "dont_know" ? 1 : 0);
+        QCOMPARE(mistakes.size(), feedback == CardVerdict::DontKnow ? 1 : 0);
         if (!mistakes.isEmpty()) {
             QCOMPARE(mistakes.first().mistakeType, "card");
             QCOMPARE(mistakes.first().userAnswer, "Unrecognized");
@@ -109,8 +109,8 @@ private slots:
     {
         Day day;
         auto study = day.engine();
-        QVERIFY(awaitFuture(study->submitFeedback("dont_know", "go", "word", "go")));
-        QVERIFY(awaitFuture(study->submitFeedback("dont_know", "go", "word", "go")));
+        QVERIFY(awaitFuture(study->submitFeedback(CardVerdict::DontKnow, "go", ItemType::Word, "go")));
+        QVERIFY(awaitFuture(study->submitFeedback(CardVerdict::DontKnow, "go", ItemType::Word, "go")));
         const auto mistakes = day.db.getActiveMistakes(kOgden);
         QCOMPARE(mistakes.size(), 1);
         QCOMPARE(mistakes.first().mistakeCount, 2);
@@ -119,25 +119,26 @@ private slots:
 
     void quizAnswers_data()
     {
-        QTest::addColumn<QString>("dimension");
+        QTest::addColumn<QuizMode>("dimension");
+        QTest::addColumn<QString>("stored");
         QTest::addColumn<bool>("correct");
         QTest::addColumn<QList<int>>("before"); // recognition, listening, meaning, spelling
         QTest::addColumn<QList<int>>("after");
         QTest::addColumn<QString>("status");
-        QTest::newRow("meaning right, mean 3.25") << "meaning" << true << QList<int>{7, 2, 2, 1} << QList<int>{7, 2, 3, 1}
+        QTest::newRow("meaning right, mean 3.25") << QuizMode::Meaning << "meaning" << true << QList<int>{7, 2, 2, 1} << QList<int>{7, 2, 3, 1}
                                                   << "mastered";
-        QTest::newRow("wrong on zeros") << "spelling" << false << QList<int>{0, 0, 0, 0} << QList<int>{0, 0, 0, 0}
+        QTest::newRow("wrong on zeros") << QuizMode::Spelling << "spelling" << false << QList<int>{0, 0, 0, 0} << QList<int>{0, 0, 0, 0}
                                         << "learning";
-        QTest::newRow("recognition clamps to 5") << "recognition" << true << QList<int>{7, 5, 5, 5}
+        QTest::newRow("recognition clamps to 5") << QuizMode::Recognition << "recognition" << true << QList<int>{7, 5, 5, 5}
                                                  << QList<int>{5, 5, 5, 5} << "mastered";
-        QTest::newRow("mastered drops to learning") << "listening" << false << QList<int>{3, 3, 3, 3}
+        QTest::newRow("mastered drops to learning") << QuizMode::Listening << "listening" << false << QList<int>{3, 3, 3, 3}
                                                     << QList<int>{3, 2, 3, 3} << "learning";
-        QTest::newRow("unknown dimension") << "grammar" << true << QList<int>{4, 4, 4, 0} << QList<int>{4, 4, 4, 0}
-                                           << "mastered";
+        QTest::newRow("AI practice moves no score") << QuizMode::AiPractice << "ai_practice" << false
+            << QList<int>{4, 4, 4, 4} << QList<int>{4, 4, 4, 4} << "mastered";
     }
     void quizAnswers()
     {
-        QFETCH(QString, dimension);
+        QFETCH(QuizMode, dimension);
         QFETCH(bool, correct);
         QFETCH(QList<int>, before);
         QFETCH(QList<int>, after);
@@ -156,7 +157,7 @@ private slots:
         const auto mistakes = day.db.getActiveMistakes(kOgden);
         QCOMPARE(mistakes.size(), correct ? 0 : 1);
         if (!correct)
-            QCOMPARE(mistakes.first().mistakeType, dimension);
+            QTEST(mistakes.first().mistakeType, "stored");
     }
 
     void aDayOfStudyEndToEnd()
@@ -173,10 +174,10 @@ private slots:
         QVERIFY(!start.isTodayCompleted);
 
         const QList<Word> cards = start.todayNewWords;
-        QVERIFY(awaitFuture(study->submitFeedback("know", cards[0].rawId, "word", cards[0].word)));
-        QVERIFY(awaitFuture(study->submitFeedback("dont_know", cards[1].rawId, "word", cards[1].word)));
-        QVERIFY(awaitFuture(study->submitFeedback("blurry", cards[2].rawId, "word", cards[2].word)));
-        QVERIFY(awaitFuture(study->updateDimensionScore("spelling", false, cards[0].rawId, cards[0].word)));
+        QVERIFY(awaitFuture(study->submitFeedback(CardVerdict::Know, cards[0].rawId, ItemType::Word, cards[0].word)));
+        QVERIFY(awaitFuture(study->submitFeedback(CardVerdict::DontKnow, cards[1].rawId, ItemType::Word, cards[1].word)));
+        QVERIFY(awaitFuture(study->submitFeedback(CardVerdict::Blurry, cards[2].rawId, ItemType::Word, cards[2].word)));
+        QVERIFY(awaitFuture(study->updateDimensionScore(QuizMode::Spelling, false, cards[0].rawId, cards[0].word)));
         day.now += minutes(12);
         QVERIFY(awaitFuture(study->completeTodaySession(1, 2, 720)));
 
@@ -240,17 +241,17 @@ private slots:
     {
         Day day;
         auto study = day.engine();
-        QVERIFY(awaitFuture(study->toggleFavorite("bird", "word")));
+        QVERIFY(awaitFuture(study->toggleFavorite("bird", ItemType::Word)));
         QCOMPARE(day.progress("bird").isFavorite, 1);
         QCOMPARE(day.progress("bird").status, "new");
         QCOMPARE(study->state().stats.favorites, 1);
-        QVERIFY(awaitFuture(study->toggleFavorite("bird", "word")));
+        QVERIFY(awaitFuture(study->toggleFavorite("bird", ItemType::Word)));
         QCOMPARE(study->state().stats.favorites, 0);
 
-        QVERIFY(awaitFuture(study->updateDimensionScore("meaning", false, "bird", "bird")));
+        QVERIFY(awaitFuture(study->updateDimensionScore(QuizMode::Meaning, false, "bird", "bird")));
         QVERIFY(awaitFuture(study->refreshAllData()));
         QCOMPARE(study->state().activeMistakes.size(), 1);
-        QVERIFY(awaitFuture(study->resolveMistake("bird", "meaning")));
+        QVERIFY(awaitFuture(study->resolveMistake("bird", QuizMode::Meaning)));
         QCOMPARE(study->state().activeMistakes.size(), 0);
     }
 
@@ -282,7 +283,7 @@ private slots:
         auto study = day.engine();
         QSignalSpy published(study.get(), &StudyEngine::stateChanged);
         study->retire();
-        QVERIFY(awaitFuture(study->submitFeedback("know", "apple", "word", "apple")));
+        QVERIFY(awaitFuture(study->submitFeedback(CardVerdict::Know, "apple", ItemType::Word, "apple")));
         QVERIFY(awaitFuture(study->refreshAllData()));
         QCOMPARE(published.size(), 0);
         QCOMPARE(day.progress("apple").recognitionScore, 1);

@@ -63,7 +63,8 @@ void DatabaseHelper::resolveMistake(const QString &packId, const QString &itemId
 QList<Mistake> DatabaseHelper::getActiveMistakes(const QString &packId)
 {
     const auto rows = database().select(
-        QStringLiteral("SELECT m.*, w.word, w.meaning_zh_cn, w.phonetic_us, w.example_en, w.example_zh_cn "
+        QStringLiteral("SELECT m.*, w.word, w.meaning_zh_cn, w.phonetic_us, w.example_en, w.example_zh_cn, "
+                       "w.meaning_zh_tw, w.example_zh_tw "
                        "FROM mistake_items m LEFT JOIN words w ON m.item_id = w.raw_id AND w.pack_id = m.pack_id "
                        "AND m.item_type = 'word' WHERE m.pack_id = ? AND m.resolved_at = '' "
                        "ORDER BY m.last_mistake_at DESC"),

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/i18n/chinese_converter.h"
 #include "data/records/columns.h"
+#include "data/records/enums.h"
 
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -29,6 +31,15 @@ public:
     int sentenceCount = 0;
 
     static LearningPack fromMap(const RowMap &row);
+
+    Q_INVOKABLE QString titleIn(ChineseScripts::Script script) const
+    {
+        return ChineseConverter::inScript(title, script);
+    }
+    Q_INVOKABLE QString subtitleIn(ChineseScripts::Script script) const
+    {
+        return ChineseConverter::inScript(subtitle, script);
+    }
 
     bool isSamePack(const LearningPack &other) const { return packId == other.packId; }
     friend bool operator==(const LearningPack &, const LearningPack &) = default;

@@ -23,6 +23,8 @@ Mistake Mistake::fromMap(const RowMap &row)
         .phonetic = read.optionalText({"phonetic_us", "phonetic"}),
         .example = read.optionalText({"example_en"}),
         .exampleTranslation = read.optionalText({"example_zh_cn", "example_zh"}),
+        .meaningTw = read.optionalText({"meaning_zh_tw"}),
+        .exampleTranslationTw = read.optionalText({"example_zh_tw"}),
     };
 }
 

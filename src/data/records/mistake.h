@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/i18n/chinese_converter.h"
 #include "data/records/columns.h"
+#include "data/records/enums.h"
 
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -49,6 +51,8 @@ public:
     std::optional<QString> phonetic;
     std::optional<QString> example;
     std::optional<QString> exampleTranslation;
+    std::optional<QString> meaningTw;            // the word's own traditional texts
+    std::optional<QString> exampleTranslationTw;
 
     static Mistake fromMap(const RowMap &row);
     Columns toMap() const;
@@ -58,6 +62,15 @@ public:
     QString phoneticText() const { return phonetic.value_or(QString()); }
     QString exampleText() const { return example.value_or(QString()); }
     QString exampleTranslationText() const { return exampleTranslation.value_or(QString()); }
+    // The joined texts in a script, as the word's card shows them.
+    QString meaningIn(ChineseScript script) const
+    {
+        return ChineseConverter::inScript(meaningText(), meaningTw.value_or(QString()), script);
+    }
+    QString exampleTranslationIn(ChineseScript script) const
+    {
+        return ChineseConverter::inScript(exampleTranslationText(), exampleTranslationTw.value_or(QString()), script);
+    }
 
     friend bool operator==(const Mistake &, const Mistake &) = default;
 };

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/i18n/chinese_converter.h"
 #include "data/records/columns.h"
+#include "data/records/enums.h"
 
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -37,6 +39,10 @@ public:
     QString grammarPoints; // comma-joined, as stored
 
     static Phrase fromMap(const RowMap &row);
+
+    QString meaningIn(ChineseScript script) const { return ChineseConverter::inScript(meaningZh, script); }
+    QString exampleZhIn(ChineseScript script) const { return ChineseConverter::inScript(exampleZh, script); }
+    QString usageNoteIn(ChineseScript script) const { return ChineseConverter::inScript(usageNoteZh, script); }
 
     friend bool operator==(const Phrase &, const Phrase &) = default;
 };

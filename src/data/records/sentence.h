@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/i18n/chinese_converter.h"
 #include "data/records/columns.h"
+#include "data/records/enums.h"
 
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -33,6 +35,8 @@ public:
     QString sentenceType;
 
     static Sentence fromMap(const RowMap &row);
+
+    QString translationIn(ChineseScript script) const { return ChineseConverter::inScript(sentenceZh, script); }
 
     friend bool operator==(const Sentence &, const Sentence &) = default;
 };

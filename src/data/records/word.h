@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/i18n/chinese_converter.h"
 #include "data/records/columns.h"
+#include "data/records/enums.h"
 
 #include <QMetaType>
 #include <QString>
@@ -48,9 +50,14 @@ public:
 
     friend bool operator==(const Word &, const Word &) = default;
 
-    // The meaning to show: the traditional one in "hant" when there is one, else the simplified one.
-    QString meaningIn(const QString &chineseMode) const
+    // The texts to show in a script: a traditional field of the record's own wins over conversion.
+    QString meaningIn(ChineseScript script) const
     {
-        return chineseMode == QLatin1String("hant") && !meaningZhTw.isEmpty() ? meaningZhTw : meaningZhCn;
+        return ChineseConverter::inScript(meaningZhCn, meaningZhTw, script);
     }
+    QString exampleZhIn(ChineseScript script) const
+    {
+        return ChineseConverter::inScript(exampleZhCn, exampleZhTw, script);
+    }
+    QString coreSenseIn(ChineseScript script) const { return ChineseConverter::inScript(coreSense, script); }
 };
