@@ -63,7 +63,7 @@ TranslationManager *AppContext::translations()
 
 void AppContext::applyScript()
 {
-    m_translations->setChineseMode(m_settings->state().chineseMode);
+    m_translations->setScript(m_settings->state().chineseScript);
 }
 
 PackManager *AppContext::pack()

@@ -70,10 +70,11 @@ private slots:
                 [&] { seenOnChange = cppText() + "|" + label->property("text").toString(); });
         QCOMPARE(label->property("text").toString(), "设置");
 
-        const QList<std::pair<QString, QString>> steps{
-            {"hant", "設置"}, {"hans", "设置"}, {"hant", "設置"}, {"", "设置"}};
-        for (const auto &[mode, expected] : steps) {
-            context->settings()->updateChineseMode(mode);
+        const QList<std::pair<ChineseScript, QString>> steps{{ChineseScript::Traditional, "設置"},
+                                                             {ChineseScript::Simplified, "设置"},
+                                                             {ChineseScript::Traditional, "設置"}};
+        for (const auto &[script, expected] : steps) {
+            context->settings()->updateChineseScript(script);
             QCOMPARE(label->property("text").toString(), expected);
             QCOMPARE(cppText(), expected);
             QCOMPARE(seenOnChange, expected + "|" + expected);
@@ -108,7 +109,7 @@ private slots:
         QQmlEngine engine;
         translations.addEngine(&engine);
         auto label = createLabel(engine);
-        translations.setChineseMode(QStringLiteral("hant"));
+        translations.setScript(ChineseScript::Traditional);
         QCOMPARE(label->property("text").toString(), "設置");
     }
 
@@ -116,7 +117,7 @@ private slots:
     {
         TranslationManager translations(QStringLiteral(":/probe/none.qm"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Cannot load the traditional-script translation"));
-        translations.setChineseMode(QStringLiteral("hant"));
+        translations.setScript(ChineseScript::Traditional);
         QVERIFY(!translations.isTraditional());
         QCOMPARE(cppText(), "设置");
     }

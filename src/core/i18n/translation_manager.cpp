@@ -10,9 +10,9 @@ TranslationManager::TranslationManager(const QString &traditionalFile, QObject *
 {
 }
 
-void TranslationManager::setChineseMode(const QString &mode)
+void TranslationManager::setScript(ChineseScript script)
 {
-    const bool traditional = mode == QLatin1String("hant");
+    const bool traditional = script == ChineseScript::Traditional;
     if (traditional == m_installed)
         return;
     if (traditional) {

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QTranslator>
 
+#include "data/records/enums.h"
+
 class QQmlEngine;
 
 // Simplified Chinese is the source text; the traditional script is a Qt
@@ -20,10 +22,10 @@ public:
 
     explicit TranslationManager(const QString &traditionalFile = kTraditionalFile, QObject *parent = nullptr);
 
-    // "hant" installs the traditional translation, any other mode removes it.
+    // Traditional installs the translation, simplified removes it.
     // Synchronous: when this returns, tr() and every qsTr() binding of the
     // added engines already give the new script.
-    void setChineseMode(const QString &mode);
+    void setScript(ChineseScript script);
     bool isTraditional() const { return m_installed; }
 
     // An engine whose qsTr() bindings follow the switch, for as long as it lives.
