@@ -1,10 +1,13 @@
 #include "core/log.h"
+#include "core/platform/single_instance.h"
 #include "core/theme/fonts.h"
 #include "state/app_context.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
+#include <QQuickWindow>
+#include <QStandardPaths>
 #include <QtQml/QQmlExtensionPlugin>
 
 Q_IMPORT_QML_PLUGIN(LumoraPlugin)
@@ -17,6 +20,17 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationDisplayName(QStringLiteral("澜朵英语"));
     QGuiApplication::setApplicationVersion(QStringLiteral(LUMORA_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("lumora"));
+
+    // A second start on the same data folder shows the running window instead.
+    SingleInstance instance(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    if (instance.claim() == SingleInstance::Role::Secondary) {
+        if (!instance.reachedPrimary()) {
+            qCWarning(lcApp) << "Another lumora holds the data folder and does not answer";
+            fprintf(stderr, "%s\n", qPrintable(QCoreApplication::translate("main", "澜朵英语已经在运行。")));
+            return 1;
+        }
+        return 0;
+    }
 
     QQuickStyle::setStyle(QStringLiteral("Material"));
     Fonts::install();
@@ -33,5 +47,15 @@ int main(int argc, char *argv[])
         },
         Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/Lumora/views/Main.qml")));
+    QObject::connect(&instance, &SingleInstance::activationRequested, &engine, [&engine] {
+        const auto roots = engine.rootObjects();
+        if (auto *window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.first())) {
+            if (window->windowStates() & Qt::WindowMinimized)
+                window->setWindowStates(window->windowStates() & ~Qt::WindowMinimized);
+            window->show();
+            window->raise();
+            window->requestActivate();
+        }
+    });
     return app.exec();
 }
