@@ -9,4 +9,12 @@
         <translation>朗讀</translation>
     </message>
 </context>
+<context>
+    <name>main</name>
+    <message>
+        <location filename="../src/main.cpp" line="+29"/>
+        <source>澜朵英语已经在运行。</source>
+        <translation>瀾朵英語已經在運行。</translation>
+    </message>
+</context>
 </TS>
