@@ -5,28 +5,22 @@ import QtQuick.Layouts
 import Lumora
 
 // The settings tab: one scrolling list of cards, each control ending in a
-// view-model call. Texts, choices and rules come from SettingsViewModel.
+// view-model call. Choices, the texts they compose and the rules come from
+// SettingsViewModel; fixed labels are written here.
 Item {
     id: root
 
     readonly property var theme: Theme.current
     readonly property alias viewModel: vm
-    readonly property color hintGrey: "#9e9e9e"
-    readonly property color green: "#4caf50"
 
     width: parent ? parent.width : 0
     height: parent ? parent.height : 0
-
-    // Reading chineseScript here makes every binding that calls t() follow the script.
-    function t(text) {
-        return vm.chineseScript === ChineseScript.Traditional ? vm.t(text) : text
-    }
 
     SettingsViewModel {
         id: vm
 
         manager: AppContext.settings
-        onMessage: text => snackbar.show(text, root.theme.dark ? "#424242" : "#323232")
+        onMessage: text => messageBar.show(text)
         onUpdateAvailable: (title, notes, url) => updateDialog.offer(title, notes, url)
     }
 
@@ -43,45 +37,21 @@ Item {
         }
     }
 
-    // Settings icons are line drawings, a little smaller, grey unless told.
-    component Glyph: LineGlyph {
-        implicitWidth: 22
-        implicitHeight: 22
-        color: root.hintGrey
+    // Line icons of the rows, a little smaller than the kit's, grey unless told.
+    component RowIcon: AppIcon {
+        width: 22
+        height: 22
+        sourceSize: Qt.size(22, 22)
+        color: Theme.current.hint
     }
 
-    component SectionHeader: Text {
+    component SettingsCard: Card {
         Layout.fillWidth: true
+    }
+
+    component SectionHeader: SectionHeading {
         Layout.topMargin: 12
         Layout.leftMargin: 4
-        font: Theme.restyled(Theme.current.bodySmall.font, 13, Font.Bold)
-        color: root.hintGrey
-    }
-
-    component Card: Rectangle {
-        default property alias content: body.data
-
-        Layout.fillWidth: true
-        implicitHeight: body.implicitHeight
-        radius: Theme.current.cardRadius
-        color: Theme.current.card
-
-        Rectangle {
-            z: -1
-            anchors.fill: parent
-            anchors.topMargin: Theme.current.cardElevation
-            anchors.bottomMargin: -Theme.current.cardElevation
-            radius: parent.radius
-            color: parent.color.a < 1 ? "transparent" : Theme.current.cardShadow
-        }
-
-        ColumnLayout {
-            id: body
-
-            anchors.left: parent.left
-            anchors.right: parent.right
-            spacing: 0
-        }
     }
 
     // A title, an optional subtitle, and the control on the right.
@@ -118,7 +88,7 @@ Item {
             Text {
                 Layout.fillWidth: true
                 text: row.title
-                font: Theme.restyled(Theme.current.bodyLarge.font, 16, Font.Medium)
+                font: Theme.restyled(Theme.current.bodyLarge.font, Theme.textSize.subtitle, Font.Medium)
                 color: Theme.current.onSurface
                 elide: Text.ElideRight
             }
@@ -126,7 +96,7 @@ Item {
                 Layout.fillWidth: true
                 visible: row.subtitle !== ""
                 text: row.subtitle
-                font: Theme.restyled(Theme.current.bodySmall.font, 13)
+                font: Theme.restyled(Theme.current.bodySmall.font, Theme.textSize.note)
                 color: Theme.current.onSurfaceVariant
                 wrapMode: Text.Wrap
             }
@@ -157,7 +127,7 @@ Item {
         flat: true
         textRole: "label"
         valueRole: "value"
-        font: Theme.restyled(Theme.current.bodyMedium.font, 13)
+        font: Theme.restyled(Theme.current.bodyMedium.font, Theme.textSize.note)
         Material.foreground: Theme.current.onSurface
         Material.accent: Theme.current.primary
         currentIndex: {
@@ -169,23 +139,18 @@ Item {
     component FieldLabel: Text {
         Layout.fillWidth: true
         Layout.topMargin: 8
-        font: Theme.restyled(Theme.current.bodyMedium.font, 13, Font.Medium)
+        font: Theme.restyled(Theme.current.bodyMedium.font, Theme.textSize.note, Font.Medium)
         color: Theme.current.onSurfaceVariant
     }
 
     component InputField: TextField {
         Layout.fillWidth: true
-        font: Theme.restyled(Theme.current.bodyLarge.font, 15)
+        font: Theme.restyled(Theme.current.bodyLarge.font, Theme.textSize.button)
         color: Theme.current.onSurface
-        placeholderTextColor: root.hintGrey
+        placeholderTextColor: Theme.current.hint
         Material.accent: Theme.current.primary
         selectByMouse: true
     }
-
-    readonly property string chevronPath: "M9 6 L15 12 L9 18"
-    readonly property string editPath: "M4 20 L4 16 L15 5 L19 9 L8 20 Z M13 7 L17 11"
-    readonly property string infoPath: "M12 3 A9 9 0 1 0 12.01 3 Z M12 11 L12 16.5 M12 7.6 L12 7.7"
-    readonly property string savePath: "M5 4 L16 4 L20 8 L20 20 L4 20 L4 4 Z M8 4 L8 9 L15 9 L15 4 M8 20 L8 14 L16 14 L16 20"
 
     Text {
         id: titleText
@@ -194,7 +159,7 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         height: 56
         verticalAlignment: Text.AlignVCenter
-        text: root.t("设置")
+        text: qsTr("设置")
         font: root.theme.titleLarge.font
         color: root.theme.titleLarge.color
     }
@@ -223,32 +188,32 @@ Item {
             spacing: 10
 
             // ---- basics ----
-            SectionHeader { text: root.t("基础设置") }
+            SectionHeader { text: qsTr("基础设置") }
 
-            Card {
+            SettingsCard {
                 SettingRow {
                     objectName: "currentPackRow"
-                    title: root.t("当前学习书籍")
+                    title: qsTr("当前学习书籍")
                     subtitle: AppContext.pack.state.hasCurrentPack
-                              ? AppContext.pack.state.currentPack.titleIn(vm.chineseScript) : "未选择"
+                              ? AppContext.pack.state.currentPack.titleIn(vm.chineseScript) : qsTr("未选择")
                     clickable: true
                     onClicked: Router.push("/pack-selection")
-                    Glyph { stroke: root.chevronPath }
+                    RowIcon { iconName: "chevron-right" }
                 }
             }
-            Card {
+            SettingsCard {
                 SettingRow {
                     objectName: "userNameRow"
-                    title: root.t("称谓/姓名")
+                    title: qsTr("称谓/姓名")
                     subtitle: vm.settings.userName
                     clickable: true
                     onClicked: nameDialog.openWith(vm.settings.userName)
-                    Glyph { stroke: root.editPath }
+                    RowIcon { iconName: "edit" }
                 }
             }
-            Card {
+            SettingsCard {
                 SettingRow {
-                    title: root.t("学习偏好")
+                    title: qsTr("学习偏好")
                     subtitle: vm.learningPreferenceLabel
                     Choices {
                         objectName: "preferenceChoices"
@@ -259,9 +224,9 @@ Item {
                     }
                 }
             }
-            Card {
+            SettingsCard {
                 SettingRow {
-                    title: root.t("语言与简繁体")
+                    title: qsTr("语言与简繁体")
                     subtitle: vm.chineseScriptLabel
                     Choices {
                         objectName: "scriptChoices"
@@ -271,9 +236,9 @@ Item {
                     }
                 }
             }
-            Card {
+            SettingsCard {
                 SettingRow {
-                    title: root.t("发音口音")
+                    title: qsTr("发音口音")
                     subtitle: vm.accentLabel
                     Choices {
                         objectName: "accentChoices"
@@ -283,9 +248,9 @@ Item {
                     }
                 }
             }
-            Card {
+            SettingsCard {
                 SettingRow {
-                    title: root.t("界面主题")
+                    title: qsTr("界面主题")
                     subtitle: vm.themeLabel
                     Switch {
                         objectName: "themeSwitch"
@@ -295,10 +260,10 @@ Item {
                     }
                 }
             }
-            Card {
+            SettingsCard {
                 SettingRow {
-                    title: root.t("自动发音")
-                    subtitle: root.t("卡片翻转后自动播放发音")
+                    title: qsTr("自动发音")
+                    subtitle: qsTr("卡片翻转后自动播放发音")
                     Switch {
                         objectName: "autoSpeakSwitch"
                         checked: vm.settings.autoSpeakCard
@@ -309,11 +274,11 @@ Item {
             }
 
             // ---- study plan ----
-            SectionHeader { text: root.t("学习计划设置") }
+            SectionHeader { text: qsTr("学习计划设置") }
 
-            Card {
+            SettingsCard {
                 SettingRow {
-                    title: root.t("每日新词数")
+                    title: qsTr("每日新词数")
                     Choices {
                         objectName: "newLimitChoices"
                         implicitWidth: 90
@@ -323,20 +288,21 @@ Item {
                         currentIndex: model.indexOf(vm.settings.dailyNewLimit)
                         onActivated: index => vm.chooseNewLimit(model[index])
                     }
-                    ToolButton {
+                    IconButton {
                         objectName: "newLimitEdit"
                         anchors.verticalCenter: parent.verticalCenter
                         implicitWidth: 40
                         implicitHeight: 40
-                        contentItem: Item {
-                            Glyph { anchors.centerIn: parent; stroke: root.editPath }
-                        }
+                        iconName: "edit"
+                        iconSize: 22
+                        tint: Theme.current.hint
+                        Accessible.name: qsTr("自定义每日新词数")
                         onClicked: limitDialog.openFor(false)
                     }
                 }
                 Divider {}
                 SettingRow {
-                    title: root.t("每日复习数")
+                    title: qsTr("每日复习数")
                     Choices {
                         objectName: "reviewLimitChoices"
                         implicitWidth: 90
@@ -346,26 +312,27 @@ Item {
                         currentIndex: model.indexOf(vm.settings.dailyReviewLimit)
                         onActivated: index => vm.chooseReviewLimit(model[index])
                     }
-                    ToolButton {
+                    IconButton {
                         objectName: "reviewLimitEdit"
                         anchors.verticalCenter: parent.verticalCenter
                         implicitWidth: 40
                         implicitHeight: 40
-                        contentItem: Item {
-                            Glyph { anchors.centerIn: parent; stroke: root.editPath }
-                        }
+                        iconName: "edit"
+                        iconSize: 22
+                        tint: Theme.current.hint
+                        Accessible.name: qsTr("自定义每日复习数")
                         onClicked: limitDialog.openFor(true)
                     }
                 }
             }
 
             // ---- reminders ----
-            SectionHeader { text: root.t("提醒设置") }
+            SectionHeader { text: qsTr("提醒设置") }
 
-            Card {
+            SettingsCard {
                 SettingRow {
-                    title: root.t("每日学习提醒")
-                    subtitle: root.t("开启每日背单词提醒，保持习惯")
+                    title: qsTr("每日学习提醒")
+                    subtitle: qsTr("开启每日背单词提醒，保持习惯")
                     Switch {
                         objectName: "reminderSwitch"
                         checked: vm.settings.notificationEnabled
@@ -377,26 +344,26 @@ Item {
                 SettingRow {
                     objectName: "reminderTimeRow"
                     visible: vm.reminderTimeVisible
-                    title: root.t("提醒时间")
+                    title: qsTr("提醒时间")
                     clickable: true
                     onClicked: timeDialog.openAt(vm.settings.reminderHour, vm.settings.reminderMinute)
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
                         text: vm.reminderTimeText
-                        font: Theme.restyled(root.theme.bodyLarge.font, 16, Font.DemiBold)
+                        font: Theme.restyled(root.theme.bodyLarge.font, Theme.textSize.subtitle, Font.DemiBold)
                         color: root.theme.primary
                     }
-                    Glyph { anchors.verticalCenter: parent.verticalCenter; stroke: root.chevronPath }
+                    RowIcon { anchors.verticalCenter: parent.verticalCenter; iconName: "chevron-right" }
                 }
             }
 
             // ---- AI assistant ----
-            SectionHeader { text: root.t("AI 助手设置") }
+            SectionHeader { text: qsTr("AI 助手设置") }
 
-            Card {
+            SettingsCard {
                 SettingRow {
-                    title: root.t("开启 AI 助记与讲解")
-                    subtitle: root.t("使用大语言模型智能解释单词和造句")
+                    title: qsTr("开启 AI 助记与讲解")
+                    subtitle: qsTr("使用大语言模型智能解释单词和造句")
                     Switch {
                         objectName: "aiSwitch"
                         checked: vm.settings.aiEnabled
@@ -408,7 +375,7 @@ Item {
                 Divider { visible: vm.settings.aiEnabled }
                 SettingRow {
                     visible: vm.settings.aiEnabled
-                    title: root.t("大模型提供商")
+                    title: qsTr("大模型提供商")
                     Choices {
                         objectName: "providerChoices"
                         implicitWidth: 170
@@ -427,27 +394,27 @@ Item {
                     Layout.bottomMargin: 16
                     spacing: 2
 
-                    FieldLabel { text: root.t("API Key / 密钥") }
+                    FieldLabel { text: qsTr("API Key / 密钥") }
                     InputField {
                         id: apiKeyField
                         objectName: "apiKeyField"
-                        placeholderText: root.t("输入 API Key")
+                        placeholderText: qsTr("输入 API Key")
                         echoMode: TextInput.Password
                         passwordCharacter: "•"
                     }
-                    FieldLabel { text: root.t("接口地址 (Base URL)") }
+                    FieldLabel { text: qsTr("接口地址 (Base URL)") }
                     InputField {
                         id: baseUrlField
                         objectName: "baseUrlField"
-                        placeholderText: root.t("输入 API 接口基础地址")
+                        placeholderText: qsTr("输入 API 接口基础地址")
                         Component.onCompleted: text = vm.baseUrlText
                         onTextEdited: vm.baseUrlText = text
                     }
-                    FieldLabel { text: root.t("模型名称 (Model)") }
+                    FieldLabel { text: qsTr("模型名称 (Model)") }
                     InputField {
                         id: modelField
                         objectName: "modelField"
-                        placeholderText: root.t("输入大模型名称，例如 deepseek-chat")
+                        placeholderText: qsTr("输入大模型名称，例如 deepseek-chat")
                         Component.onCompleted: text = vm.modelText
                         onTextEdited: vm.modelText = text
                     }
@@ -458,9 +425,12 @@ Item {
                         Layout.fillWidth: true
                         Layout.topMargin: 12
                         implicitHeight: 48
-                        text: root.t("保存配置")
+                        text: qsTr("保存配置")
                         font: root.theme.buttonFont
-                        onClicked: snackbar.show(vm.saveAiConfig(apiKeyField.text), root.green)
+                        onClicked: {
+                            vm.saveAiConfig(apiKeyField.text)
+                            messageBar.show(qsTr("AI 配置保存成功！"), root.theme.success)
+                        }
                         background: Rectangle {
                             radius: root.theme.buttonRadius
                             color: saveAiButton.down ? Qt.darker(root.theme.buttonBackground, 1.15)
@@ -473,12 +443,13 @@ Item {
                                 width: (saveAiButton.availableWidth - saveIcon.width - saveLabel.implicitWidth - 8) / 2
                                 height: 1
                             }
-                            Glyph {
+                            AppIcon {
                                 id: saveIcon
                                 anchors.verticalCenter: parent.verticalCenter
                                 width: 20
                                 height: 20
-                                stroke: root.savePath
+                                sourceSize: Qt.size(20, 20)
+                                iconName: "save"
                                 color: root.theme.buttonForeground
                             }
                             Label {
@@ -494,32 +465,33 @@ Item {
             }
 
             // ---- version ----
-            SectionHeader { text: "版本与更新" }
+            SectionHeader { text: qsTr("版本与更新") }
 
-            Card {
+            SettingsCard {
                 RowLayout {
                     Layout.fillWidth: true
                     Layout.margins: 16
                     spacing: 12
 
-                    Glyph {
-                        stroke: root.infoPath
+                    AppIcon {
+                        iconName: "info"
                         color: root.theme.primary
                         width: 26
                         height: 26
+                        sourceSize: Qt.size(26, 26)
                     }
                     ColumnLayout {
                         Layout.fillWidth: true
                         spacing: 2
                         Text {
                             Layout.fillWidth: true
-                            text: "当前版本"
-                            font: Theme.restyled(root.theme.bodyLarge.font, 16, Font.Medium)
+                            text: qsTr("当前版本")
+                            font: Theme.restyled(root.theme.bodyLarge.font, Theme.textSize.subtitle, Font.Medium)
                             color: root.theme.onSurface
                         }
                         Text {
-                            text: vm.versionLine
-                            font: Theme.restyled(root.theme.bodySmall.font, 13)
+                            text: "v%1 (Build 1)".arg(vm.version)
+                            font: Theme.restyled(root.theme.bodySmall.font, Theme.textSize.note)
                             color: root.theme.onSurfaceVariant
                         }
                     }
@@ -528,8 +500,8 @@ Item {
                         objectName: "checkUpdateButton"
                         enabled: !vm.checking
                         flat: true
-                        text: "检查更新"
-                        font: Theme.restyled(root.theme.bodyMedium.font, 14, Font.DemiBold)
+                        text: qsTr("检查更新")
+                        font: Theme.restyled(root.theme.bodyMedium.font, Theme.textSize.body, Font.DemiBold)
                         Material.foreground: root.theme.primary
                         onClicked: vm.checkForUpdates()
                         contentItem: Item {
@@ -564,16 +536,16 @@ Item {
                 Text {
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
-                    text: vm.productName
-                    font: Theme.restyled(root.theme.titleLarge.font, 18, Font.Bold)
+                    text: qsTr("青禾学苑")
+                    font: Theme.restyled(root.theme.titleLarge.font, Theme.textSize.title, Font.Bold)
                     color: root.theme.onSurface
                 }
                 Text {
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
-                    text: vm.closingVersion
-                    font: Theme.restyled(root.theme.bodySmall.font, 12)
-                    color: root.hintGrey
+                    text: qsTr("版本 v%1").arg(vm.version)
+                    font: Theme.restyled(root.theme.bodySmall.font, Theme.textSize.small)
+                    color: root.theme.hint
                 }
             }
         }
@@ -590,18 +562,12 @@ Item {
                 text: (index < 10 ? "0" : "") + index
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
-                font: Theme.restyled(Theme.current.bodyLarge.font, 22, Font.DemiBold)
+                font: Theme.restyled(Theme.current.bodyLarge.font, Theme.textSize.headline, Font.DemiBold)
                 color: Tumbler.tumbler.currentIndex === index ? Theme.current.primary
                                                              : Theme.current.onSurfaceVariant
                 opacity: 1.0 - Math.abs(Tumbler.displacement) / 3
             }
         }
-    }
-
-    component DialogButton: Button {
-        flat: true
-        font: Theme.restyled(Theme.current.bodyMedium.font, 14, Font.DemiBold)
-        Material.foreground: Theme.current.primary
     }
 
     Dialog {
@@ -621,17 +587,18 @@ Item {
         anchors.centerIn: parent
         width: Math.min(root.width - 48, 340)
         modal: true
-        title: root.t(review ? "自定义每日复习数" : "自定义每日新词数")
+        title: review ? qsTr("自定义每日复习数") : qsTr("自定义每日新词数")
         font: root.theme.bodyLarge.font
         Material.background: root.theme.surface
         Material.foreground: root.theme.onSurface
 
         TextField {
             id: limitField
+            objectName: "limitField"
             width: parent.width
-            placeholderText: "请输入正整数数值"
+            placeholderText: qsTr("请输入正整数数值")
             inputMethodHints: Qt.ImhDigitsOnly
-            font: Theme.restyled(root.theme.bodyLarge.font, 16)
+            font: Theme.restyled(root.theme.bodyLarge.font, Theme.textSize.subtitle)
             color: root.theme.onSurface
             Material.accent: root.theme.primary
             onAccepted: limitOk.clicked()
@@ -640,12 +607,13 @@ Item {
         footer: DialogButtonBox {
             Material.background: "transparent"
             DialogButton {
-                text: "取消"
+                text: qsTr("取消")
                 onClicked: limitDialog.close()
             }
             DialogButton {
                 id: limitOk
-                text: "确定"
+                objectName: "limitOkButton"
+                text: qsTr("确定")
                 onClicked: {
                     if (limitDialog.review)
                         vm.applyReviewLimitText(limitField.text)
@@ -671,7 +639,7 @@ Item {
         anchors.centerIn: parent
         width: Math.min(root.width - 48, 340)
         modal: true
-        title: root.t("修改称谓")
+        title: qsTr("修改称谓")
         font: root.theme.bodyLarge.font
         Material.background: root.theme.surface
         Material.foreground: root.theme.onSurface
@@ -680,8 +648,8 @@ Item {
             id: nameField
             width: parent.width
             maximumLength: 10
-            placeholderText: root.t("输入称谓，例如：澜朵")
-            font: Theme.restyled(root.theme.bodyLarge.font, 16)
+            placeholderText: qsTr("输入称谓，例如：澜朵")
+            font: Theme.restyled(root.theme.bodyLarge.font, Theme.textSize.subtitle)
             color: root.theme.onSurface
             Material.accent: root.theme.primary
             onAccepted: nameSave.clicked()
@@ -690,12 +658,12 @@ Item {
         footer: DialogButtonBox {
             Material.background: "transparent"
             DialogButton {
-                text: root.t("取消")
+                text: qsTr("取消")
                 onClicked: nameDialog.close()
             }
             DialogButton {
                 id: nameSave
-                text: root.t("保存")
+                text: qsTr("保存")
                 onClicked: {
                     vm.applyUserName(nameField.text)
                     nameDialog.close()
@@ -718,7 +686,7 @@ Item {
         parent: Overlay.overlay
         anchors.centerIn: parent
         modal: true
-        title: root.t("提醒时间")
+        title: qsTr("提醒时间")
         font: root.theme.bodyLarge.font
         Material.background: root.theme.surface
         Material.foreground: root.theme.onSurface
@@ -731,7 +699,7 @@ Item {
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: ":"
-                font: Theme.restyled(root.theme.bodyLarge.font, 22, Font.Bold)
+                font: Theme.restyled(root.theme.bodyLarge.font, Theme.textSize.headline, Font.Bold)
                 color: root.theme.onSurface
             }
             Wheel { id: minuteWheel; model: 60 }
@@ -740,11 +708,11 @@ Item {
         footer: DialogButtonBox {
             Material.background: "transparent"
             DialogButton {
-                text: "取消"
+                text: qsTr("取消")
                 onClicked: timeDialog.close()
             }
             DialogButton {
-                text: "确定"
+                text: qsTr("确定")
                 onClicked: {
                     vm.chooseReminderTime(hourWheel.currentIndex, minuteWheel.currentIndex)
                     timeDialog.close()
@@ -778,15 +746,15 @@ Item {
             width: parent.width
             spacing: 8
             Text {
-                text: "更新内容："
-                font: Theme.restyled(root.theme.bodyLarge.font, 15, Font.Bold)
+                text: qsTr("更新内容：")
+                font: Theme.restyled(root.theme.bodyLarge.font, Theme.textSize.button, Font.Bold)
                 color: root.theme.onSurface
             }
             Text {
                 id: notesText
                 Layout.fillWidth: true
                 wrapMode: Text.Wrap
-                font: Theme.restyled(root.theme.bodyMedium.font, 14)
+                font: Theme.restyled(root.theme.bodyMedium.font, Theme.textSize.body)
                 color: root.theme.onSurfaceVariant
             }
         }
@@ -794,11 +762,11 @@ Item {
         footer: DialogButtonBox {
             Material.background: "transparent"
             DialogButton {
-                text: "暂不更新"
+                text: qsTr("暂不更新")
                 onClicked: updateDialog.close()
             }
             DialogButton {
-                text: "立即去下载"
+                text: qsTr("立即去下载")
                 onClicked: {
                     updateDialog.close()
                     const address = updateDialog.url
@@ -809,41 +777,9 @@ Item {
         }
     }
 
-    // A floating message bar above the bottom edge.
-    Rectangle {
-        id: snackbar
-
-        function show(text, tint) {
-            snackText.text = text
-            color = tint
-            visible = true
-            snackTimer.restart()
-        }
-
-        objectName: "snackbar"
-        visible: false
-        z: 10
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        anchors.margins: 12
-        implicitHeight: snackText.implicitHeight + 28
-        radius: 8
-
-        Label {
-            id: snackText
-            anchors.fill: parent
-            anchors.margins: 14
-            verticalAlignment: Text.AlignVCenter
-            wrapMode: Text.Wrap
-            font: Theme.restyled(root.theme.bodyMedium.font, 14)
-            color: "white"
-        }
-
-        Timer {
-            id: snackTimer
-            interval: 2500
-            onTriggered: snackbar.visible = false
-        }
+    MessageBar {
+        id: messageBar
+        objectName: "messageBar"
+        timeout: 2500
     }
 }

@@ -2,7 +2,6 @@
 
 #include "state/app_context.h"
 
-#include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
@@ -23,72 +22,28 @@ namespace {
 const QList<qint64> kNewLimitBase{3, 5, 8, 10, 15};
 const QList<qint64> kReviewLimitBase{2, 3, 5, 8, 10};
 
-const QString kVisual = QStringLiteral("视觉型 (偏重卡片与图形)");
-const QString kAuditory = QStringLiteral("听觉型 (偏重语音与听写)");
-const QString kSpelling = QStringLiteral("拼写型 (偏重拼写与输入)");
-const QString kOutput = QStringLiteral("输出型 (偏重造句与口语)");
-const QString kSimplified = QStringLiteral("简体中文");
-const QString kTraditional = QStringLiteral("繁体中文");
-const QString kUs = QStringLiteral("美式发音 (US)");
-const QString kUk = QStringLiteral("英式发音 (UK)");
-
-const QHash<QString, QString> &traditionalTexts()
+// The learner-facing name of each stored choice; an unknown preference reads as the last one.
+QString preferenceName(const QString &preference)
 {
-    static const QHash<QString, QString> table{
-        {QStringLiteral("设置"), QStringLiteral("設置")},
-        {QStringLiteral("账号与同步"), QStringLiteral("帳號與同步")},
-        {QStringLiteral("登录/注册账号"), QStringLiteral("登入/註冊帳號")},
-        {QStringLiteral("备份您的学习进度到云端"), QStringLiteral("備份您的學習進度到雲端")},
-        {QStringLiteral("立即同步"), QStringLiteral("立即同步")},
-        {QStringLiteral("退出登录"), QStringLiteral("退出登入")},
-        {QStringLiteral("正在同步..."), QStringLiteral("正在同步...")},
-        {QStringLiteral("已登录账号"), QStringLiteral("已登入帳號")},
-        {QStringLiteral("学习偏好"), QStringLiteral("學習偏好")},
-        {kVisual, QStringLiteral("視覺型 (偏重卡片與圖形)")},
-        {kAuditory, QStringLiteral("聽覺型 (偏重語音與聽寫)")},
-        {kSpelling, QStringLiteral("拼寫型 (偏重拼寫與輸入)")},
-        {kOutput, QStringLiteral("輸出型 (偏重造句與口語)")},
-        {QStringLiteral("自定义每日新词数"), QStringLiteral("自定義每日新詞數")},
-        {QStringLiteral("自定义每日复习数"), QStringLiteral("自定義每日複習數")},
-        {QStringLiteral("基础设置"), QStringLiteral("基礎設置")},
-        {QStringLiteral("语言与简繁体"), QStringLiteral("語言與簡繁體")},
-        {kSimplified, QStringLiteral("簡體中文")},
-        {kTraditional, QStringLiteral("繁體中文")},
-        {QStringLiteral("发音口音"), QStringLiteral("發音口音")},
-        {kUs, QStringLiteral("美式發音 (US)")},
-        {kUk, QStringLiteral("英式發音 (UK)")},
-        {QStringLiteral("界面主题"), QStringLiteral("界面主題")},
-        {QStringLiteral("浅色模式"), QStringLiteral("淺色模式")},
-        {QStringLiteral("深色模式"), QStringLiteral("深色模式")},
-        {QStringLiteral("学习计划设置"), QStringLiteral("學習計劃設置")},
-        {QStringLiteral("每日新词数"), QStringLiteral("每日新詞數")},
-        {QStringLiteral("每日复习数"), QStringLiteral("每日複習數")},
-        {QStringLiteral("自动发音"), QStringLiteral("自動發音")},
-        {QStringLiteral("卡片翻转后自动播放发音"), QStringLiteral("卡片翻轉後自動播放發音")},
-        {QStringLiteral("提醒设置"), QStringLiteral("提醒設置")},
-        {QStringLiteral("每日学习提醒"), QStringLiteral("每日學習提醒")},
-        {QStringLiteral("开启每日背单词提醒，保持习惯"), QStringLiteral("開啟每日背單詞提醒，保持習慣")},
-        {QStringLiteral("提醒时间"), QStringLiteral("提醒時間")},
-        {QStringLiteral("称谓/姓名"), QStringLiteral("稱謂/姓名")},
-        {QStringLiteral("当前学习书籍"), QStringLiteral("當前學習書籍")},
-        {QStringLiteral("修改称谓"), QStringLiteral("修改稱謂")},
-        {QStringLiteral("输入称谓，例如：澜朵"), QStringLiteral("輸入稱謂，例如：瀾朵")},
-        {QStringLiteral("取消"), QStringLiteral("取消")},
-        {QStringLiteral("保存"), QStringLiteral("保存")},
-        {QStringLiteral("AI 助手设置"), QStringLiteral("AI 助手設置")},
-        {QStringLiteral("开启 AI 助记与讲解"), QStringLiteral("開啟 AI 助記與講解")},
-        {QStringLiteral("使用大语言模型智能解释单词和造句"), QStringLiteral("使用大語言模型智能解釋單詞和造句")},
-        {QStringLiteral("大模型提供商"), QStringLiteral("大模型提供商")},
-        {QStringLiteral("API Key / 密钥"), QStringLiteral("API Key / 密鑰")},
-        {QStringLiteral("输入 API Key"), QStringLiteral("輸入 API Key")},
-        {QStringLiteral("接口地址 (Base URL)"), QStringLiteral("接口地址 (Base URL)")},
-        {QStringLiteral("输入 API 接口基础地址"), QStringLiteral("輸入 API 接口基礎地址")},
-        {QStringLiteral("模型名称 (Model)"), QStringLiteral("模型名稱 (Model)")},
-        {QStringLiteral("输入大模型名称，例如 deepseek-chat"), QStringLiteral("輸入大模型名稱，例如 deepseek-chat")},
-        {QStringLiteral("保存配置"), QStringLiteral("保存配置")},
-        {QStringLiteral("AI 配置保存成功！"), QStringLiteral("AI 配置保存成功！")},
-    };
-    return table;
+    if (preference == QLatin1String("visual"))
+        return SettingsViewModel::tr("视觉型 (偏重卡片与图形)");
+    if (preference == QLatin1String("auditory"))
+        return SettingsViewModel::tr("听觉型 (偏重语音与听写)");
+    if (preference == QLatin1String("spelling"))
+        return SettingsViewModel::tr("拼写型 (偏重拼写与输入)");
+    return SettingsViewModel::tr("输出型 (偏重造句与口语)");
+}
+
+QString scriptName(ChineseScript script)
+{
+    return script == ChineseScript::Simplified ? SettingsViewModel::tr("简体中文")
+                                               : SettingsViewModel::tr("繁体中文");
+}
+
+QString accentName(const QString &accent)
+{
+    return accent == QLatin1String("us") ? SettingsViewModel::tr("美式发音 (US)")
+                                         : SettingsViewModel::tr("英式发音 (UK)");
 }
 
 QVariantMap choice(const QVariant &value, const QString &label)
@@ -104,7 +59,10 @@ QVariantList toVariant(const QList<qint64> &values)
     return list;
 }
 
-const QString kFailedMessage = QStringLiteral("检查更新失败，请检查网络或服务器配置");
+QString failedMessage()
+{
+    return SettingsViewModel::tr("检查更新失败，请检查网络或服务器配置");
+}
 
 // A member that is absent or null takes its default; any other non-string fails the check.
 std::optional<QString> stringMember(const QJsonObject &object, const QString &key, const QString &fallback)
@@ -163,39 +121,24 @@ void SettingsViewModel::takeSettings(const AppSettings &next)
     emit settingsChanged();
 }
 
-QString SettingsViewModel::t(const QString &text) const
-{
-    if (m_settings.chineseScript != ChineseScript::Traditional)
-        return text;
-    return traditionalTexts().value(text, text);
-}
-
 QString SettingsViewModel::learningPreferenceLabel() const
 {
-    const QString &p = m_settings.learningPreference;
-    if (p == QLatin1String("visual"))
-        return t(kVisual);
-    if (p == QLatin1String("auditory"))
-        return t(kAuditory);
-    if (p == QLatin1String("spelling"))
-        return t(kSpelling);
-    return t(kOutput);
+    return preferenceName(m_settings.learningPreference);
 }
 
 QString SettingsViewModel::chineseScriptLabel() const
 {
-    // Only the drop-down's labels are translated; the subtitle stays as written.
-    return m_settings.chineseScript == ChineseScript::Simplified ? kSimplified : kTraditional;
+    return scriptName(m_settings.chineseScript);
 }
 
 QString SettingsViewModel::accentLabel() const
 {
-    return m_settings.accent == QLatin1String("us") ? kUs : kUk;
+    return accentName(m_settings.accent);
 }
 
 QString SettingsViewModel::themeLabel() const
 {
-    return darkTheme() ? QStringLiteral("深色模式") : QStringLiteral("浅色模式");
+    return darkTheme() ? tr("深色模式") : tr("浅色模式");
 }
 
 QString SettingsViewModel::reminderTimeText() const
@@ -235,20 +178,25 @@ QVariantList SettingsViewModel::reviewLimitChoices() const
 
 QVariantList SettingsViewModel::learningPreferenceChoices() const
 {
-    return {choice(QStringLiteral("visual"), t(kVisual)), choice(QStringLiteral("auditory"), t(kAuditory)),
-            choice(QStringLiteral("spelling"), t(kSpelling)), choice(QStringLiteral("output"), t(kOutput))};
+    QVariantList choices;
+    for (const char *stored : {"visual", "auditory", "spelling", "output"}) {
+        const QString value = QString::fromLatin1(stored);
+        choices.append(choice(value, preferenceName(value)));
+    }
+    return choices;
 }
 
 QVariantList SettingsViewModel::chineseScriptChoices() const
 {
     // Plain numbers: what QML reads from the settings' script property.
-    return {choice(int(ChineseScript::Simplified), t(kSimplified)),
-            choice(int(ChineseScript::Traditional), t(kTraditional))};
+    return {choice(int(ChineseScript::Simplified), scriptName(ChineseScript::Simplified)),
+            choice(int(ChineseScript::Traditional), scriptName(ChineseScript::Traditional))};
 }
 
 QVariantList SettingsViewModel::accentChoices() const
 {
-    return {choice(QStringLiteral("us"), t(kUs)), choice(QStringLiteral("uk"), t(kUk))};
+    return {choice(QStringLiteral("us"), accentName(QStringLiteral("us"))),
+            choice(QStringLiteral("uk"), accentName(QStringLiteral("uk")))};
 }
 
 QVariantList SettingsViewModel::providerChoices() const
@@ -373,18 +321,17 @@ void SettingsViewModel::chooseProvider(const QString &provider)
         m_manager->updateAiSettings({.provider = provider});
 }
 
-QString SettingsViewModel::saveAiConfig(const QString &apiKeyText)
+void SettingsViewModel::saveAiConfig(const QString &apiKeyText)
 {
-    if (m_manager) {
-        SettingsManager::AiChanges changes{.baseUrl = m_baseUrlText.trimmed(), .model = m_modelText.trimmed()};
-        // The stored key is never put back into the field, so an empty field
-        // means "keep the key" rather than "erase it".
-        const QString key = apiKeyText.trimmed();
-        if (!key.isEmpty())
-            changes.apiKey = key;
-        m_manager->updateAiSettings(changes);
-    }
-    return t(QStringLiteral("AI 配置保存成功！"));
+    if (!m_manager)
+        return;
+    SettingsManager::AiChanges changes{.baseUrl = m_baseUrlText.trimmed(), .model = m_modelText.trimmed()};
+    // The stored key is never put back into the field, so an empty field
+    // means "keep the key" rather than "erase it".
+    const QString key = apiKeyText.trimmed();
+    if (!key.isEmpty())
+        changes.apiKey = key;
+    m_manager->updateAiSettings(changes);
 }
 
 void SettingsViewModel::refreshStudyData()
@@ -456,19 +403,19 @@ SettingsViewModel::UpdateOutcome SettingsViewModel::evaluateUpdate(bool transpor
 {
     UpdateOutcome out;
     if (!transportOk) {
-        out.message = kFailedMessage;
+        out.message = failedMessage();
         return out;
     }
     if (status != 200) {
         out.kind = UpdateOutcome::MissingFile;
-        out.message = QStringLiteral("未在服务器找到更新文件 (Status: %1)").arg(status);
+        out.message = tr("未在服务器找到更新文件 (Status: %1)").arg(status);
         return out;
     }
 
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject()) {
-        out.message = kFailedMessage;
+        out.message = failedMessage();
         return out;
     }
     const QJsonObject object = doc.object();
@@ -476,19 +423,19 @@ SettingsViewModel::UpdateOutcome SettingsViewModel::evaluateUpdate(bool transpor
     const auto url = stringMember(object, QStringLiteral("url"), QString());
     const auto notes = stringMember(object, QStringLiteral("releaseNotes"), QString());
     if (!version || !url || !notes) {
-        out.message = kFailedMessage;
+        out.message = failedMessage();
         return out;
     }
 
     // Any version other than ours is offered, an older one too.
     if (*version == kVersion) {
         out.kind = UpdateOutcome::UpToDate;
-        out.message = QStringLiteral("已是最新版本！");
+        out.message = tr("已是最新版本！");
         return out;
     }
     out.kind = UpdateOutcome::NewVersion;
-    out.title = QStringLiteral("发现新版本 %1! 🚀").arg(*version);
-    out.notes = notes->isEmpty() ? QStringLiteral("优化系统性能，提升稳定性。") : *notes;
+    out.title = tr("发现新版本 %1! 🚀").arg(*version);
+    out.notes = notes->isEmpty() ? tr("优化系统性能，提升稳定性。") : *notes;
     out.url = *url;
     return out;
 }

@@ -17,9 +17,11 @@ class QNetworkAccessManager;
 class QNetworkReply;
 
 // What the settings tab shows and does: the choices of every drop-down, the
-// limit and salutation dialogs, the AI fields that follow the store, the
-// version check and the screen's traditional texts. Every control of the
-// screen ends in one of the invokables below.
+// limit and salutation dialogs, the AI fields that follow the store and the
+// version check. Every control of the screen ends in one of the invokables
+// below. The texts it composes are read through tr() on every read and
+// re-notified with settingsChanged, which the script switch also sends once
+// the translator has changed.
 class SettingsViewModel : public QObject
 {
     Q_OBJECT
@@ -48,9 +50,7 @@ class SettingsViewModel : public QObject
     Q_PROPERTY(QString modelText READ modelText WRITE setModelText NOTIFY modelTextChanged)
 
     Q_PROPERTY(bool checking READ isChecking NOTIFY checkingChanged)
-    Q_PROPERTY(QString versionLine READ versionLine CONSTANT)
-    Q_PROPERTY(QString closingVersion READ closingVersion CONSTANT)
-    Q_PROPERTY(QString productName READ productName CONSTANT)
+    Q_PROPERTY(QString version READ version CONSTANT)
 
 public:
     static inline const QString kVersion = QStringLiteral("1.0.0");
@@ -63,9 +63,6 @@ public:
     void setManager(SettingsManager *manager);
     const AppSettings &settings() const { return m_settings; }
     ChineseScript chineseScript() const { return m_settings.chineseScript; }
-
-    // The screen's own simplified-to-traditional lookup.
-    Q_INVOKABLE QString t(const QString &text) const;
 
     QString learningPreferenceLabel() const;
     QString chineseScriptLabel() const;
@@ -87,9 +84,7 @@ public:
     void setModelText(const QString &text);
 
     bool isChecking() const { return m_checking; }
-    QString versionLine() const { return QStringLiteral("v%1 (Build 1)").arg(kVersion); }
-    QString closingVersion() const { return QStringLiteral("版本 v%1").arg(kVersion); }
-    QString productName() const { return QStringLiteral("青禾学苑"); }
+    QString version() const { return kVersion; }
 
     // The fixed set plus the current value, once each, ascending.
     static QList<qint64> limitChoices(const QList<qint64> &base, qint64 current);
@@ -115,8 +110,8 @@ public:
     // AI assistant.
     Q_INVOKABLE void setAiEnabled(bool enabled);
     Q_INVOKABLE void chooseProvider(const QString &provider);
-    // Writes the three fields and returns the confirmation to show at once.
-    Q_INVOKABLE QString saveAiConfig(const QString &apiKeyText);
+    // Writes the three fields; the screen confirms at once.
+    Q_INVOKABLE void saveAiConfig(const QString &apiKeyText);
 
     // Rebuilds the study engine's day; the app's engine unless a test replaces it.
     Q_INVOKABLE void refreshStudyData();

@@ -4,9 +4,11 @@
 #include "state/settings_manager.h"
 #include "views/settings_view.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
+#include <QTranslator>
 
 namespace {
 
@@ -42,6 +44,20 @@ QList<qint64> numbers(const QVariantList &values)
 }
 
 const QString kFailed = QStringLiteral("检查更新失败，请检查网络或服务器配置");
+
+// Stands in for the traditional translation: marks every text of the view-model's
+// context, so a test sees which texts pass through tr() when they are read.
+class MarkingTranslator : public QTranslator
+{
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *source, const char *, int) const override
+    {
+        if (qstrcmp(context, "SettingsViewModel") != 0)
+            return {};
+        return QStringLiteral("«%1»").arg(QString::fromUtf8(source));
+    }
+};
 
 } // namespace
 
@@ -113,12 +129,55 @@ private slots:
         QVERIFY(h.start());
         h.vm.chooseChineseScript(ChineseScript::Traditional);
         QCOMPARE(h.refreshes, 1);
-        QCOMPARE(h.vm.t(QStringLiteral("每日复习数")), QStringLiteral("每日複習數"));
-        QCOMPARE(h.vm.learningPreferenceLabel(), QStringLiteral("視覺型 (偏重卡片與圖形)"));
-        // Texts outside the table stay as they are.
-        QCOMPARE(h.vm.t(QStringLiteral("检查更新")), QStringLiteral("检查更新"));
+        QCOMPARE(h.settings->state().chineseScript, ChineseScript::Traditional);
+        QCOMPARE(h.vm.chineseScript(), ChineseScript::Traditional);
         h.vm.chooseAccent(QStringLiteral("us"));
         QCOMPARE(h.refreshes, 1);
+    }
+
+    // The texts the view-model composes are simplified sources looked up on every
+    // read, and the script switch re-notifies them: a translator installed before
+    // the switch reaches the screen shows at once.
+    void composedTextsFollowTheTranslator()
+    {
+        Harness h;
+        QVERIFY(h.start());
+        h.settings->updateLearningPreference(QStringLiteral("dictation")); // unknown: the last choice
+        h.vm.setDarkTheme(true);
+        const auto texts = [&h] {
+            return QStringList{h.vm.learningPreferenceLabel(),
+                               h.vm.chineseScriptLabel(),
+                               h.vm.accentLabel(),
+                               h.vm.themeLabel(),
+                               h.vm.learningPreferenceChoices().value(1).toMap().value("label").toString(),
+                               h.vm.chineseScriptChoices().value(1).toMap().value("label").toString(),
+                               SettingsViewModel::evaluateUpdate(true, 404, {}).message,
+                               SettingsViewModel::evaluateUpdate(true, 200, R"({"version":"2.0"})").title};
+        };
+        const QStringList sources{QStringLiteral("输出型 (偏重造句与口语)"),
+                                  QStringLiteral("简体中文"),
+                                  QStringLiteral("英式发音 (UK)"),
+                                  QStringLiteral("深色模式"),
+                                  QStringLiteral("听觉型 (偏重语音与听写)"),
+                                  QStringLiteral("繁体中文"),
+                                  QStringLiteral("未在服务器找到更新文件 (Status: 404)"),
+                                  QStringLiteral("发现新版本 2.0! 🚀")};
+        QCOMPARE(texts(), sources);
+
+        MarkingTranslator marker;
+        QVERIFY(QCoreApplication::installTranslator(&marker));
+        QSignalSpy changed(&h.vm, &SettingsViewModel::settingsChanged);
+        h.vm.chooseChineseScript(ChineseScript::Traditional);
+        QCOMPARE(changed.count(), 1);
+        QStringList marked = sources;
+        marked[1] = QStringLiteral("繁体中文"); // the subtitle names the new script
+        for (QString &text : marked)
+            text = QStringLiteral("«%1»").arg(text);
+        QCOMPARE(texts(), marked);
+
+        QCoreApplication::removeTranslator(&marker);
+        h.vm.chooseChineseScript(ChineseScript::Simplified);
+        QCOMPARE(texts(), sources);
     }
 
     void reminderRowFollowsTheSwitch()
@@ -182,7 +241,7 @@ private slots:
         QVERIFY(h.start());
         h.vm.setBaseUrlText(QStringLiteral("  https://llm.local/v1 "));
         h.vm.setModelText(QStringLiteral(" qwen "));
-        QCOMPARE(h.vm.saveAiConfig(QStringLiteral(" sk-test ")), QStringLiteral("AI 配置保存成功！"));
+        h.vm.saveAiConfig(QStringLiteral(" sk-test "));
         const AppSettings &s = h.settings->state();
         QCOMPARE(s.apiKey, QStringLiteral("sk-test"));
         QCOMPARE(s.baseUrl, QStringLiteral("https://llm.local/v1"));

@@ -1,0 +1,84 @@
+import QtQuick
+import QtTest
+import Lumora
+
+TestCase {
+    id: testCase
+
+    name: "SettingsView"
+    when: windowShown
+    width: 440
+    height: 820
+
+    Component {
+        id: screenComponent
+
+        Item {
+            width: 440
+            height: 820
+
+            SettingsView {}
+        }
+    }
+
+    // Every QML test shares one AppContext: put back what a test changed.
+    SettingsViewModel {
+        id: restorer
+        manager: AppContext.settings
+    }
+    property string defaultModel
+
+    function initTestCase() {
+        tryVerify(() => AppContext.settings.loaded)
+        defaultModel = restorer.modelText
+    }
+
+    function cleanup() {
+        AppContext.settings.updateDailyLimits(5, 3)
+        restorer.setAiEnabled(false)
+        restorer.modelText = defaultModel
+        restorer.saveAiConfig("")
+    }
+
+    function build() {
+        const host = createTemporaryObject(screenComponent, testCase.Window.contentItem)
+        return host.children[0]
+    }
+
+    function test_limitDialogAppliesTheTypedNumber_data() {
+        return [
+            { tag: "new words", edit: "newLimitEdit", typed: "12", newLimit: 12, reviewLimit: 3 },
+            { tag: "reviews", edit: "reviewLimitEdit", typed: " 7 ", newLimit: 5, reviewLimit: 7 },
+        ]
+    }
+    function test_limitDialogAppliesTheTypedNumber(data) {
+        const page = build()
+        const vm = page.viewModel
+        const dialog = findChild(page, "limitDialog")
+        findChild(page, data.edit).clicked()
+        tryVerify(() => dialog.opened)
+        const field = findChild(page, "limitField")
+        compare(field.text, data.edit === "newLimitEdit" ? "5" : "3")
+        field.text = data.typed
+        findChild(page, "limitOkButton").clicked()
+        tryVerify(() => !dialog.visible)
+        compare(vm.settings.dailyNewLimit, data.newLimit)
+        compare(vm.settings.dailyReviewLimit, data.reviewLimit)
+    }
+
+    function test_savingTheAiConfigConfirms() {
+        const page = build()
+        const vm = page.viewModel
+        vm.setAiEnabled(true)
+        const bar = findChild(page, "messageBar")
+        verify(!bar.shown)
+        const modelField = findChild(page, "modelField")
+        vm.modelText = " my-model "
+        compare(modelField.text, " my-model ") // the field follows the view-model
+        findChild(page, "saveAiButton").clicked()
+        compare(vm.settings.model, "my-model")
+        verify(bar.shown)
+        compare(bar.text, "AI 配置保存成功！")
+        compare(bar.color, Theme.current.success)
+    }
+}
