@@ -11,14 +11,13 @@ Page {
     readonly property var theme: Theme.current
     readonly property alias viewModel: vm
     readonly property alias pager: pager
-    readonly property color amber: "#FFC107"
-    readonly property color darkAmber: page.theme.dark ? "#FFCA28" : "#FF8F00"
 
     background: Rectangle { color: page.theme.background }
 
     LearningTipsViewModel {
         id: vm
         userName: AppContext.settings.state.userName
+        script: AppContext.settings.state.chineseScript
     }
 
     // Keyboard: the arrows turn the cards, Enter tries the card in view, Esc goes back.
@@ -47,24 +46,17 @@ Page {
         RowLayout {
             anchors.fill: parent
             spacing: 0
-            ToolButton {
+            IconButton {
                 id: backButton
                 objectName: "backButton"
-                focusPolicy: Qt.NoFocus
+                iconName: "arrow-back"
+                tint: page.theme.onSurface
+                Accessible.name: qsTr("返回")
                 onClicked: Router.pop()
-                contentItem: Item {
-                    implicitWidth: 24
-                    implicitHeight: 24
-                    LineGlyph {
-                        anchors.centerIn: parent
-                        stroke: "M20 12 L4 12 M10 6 L4 12 L10 18"
-                        color: page.theme.onSurface
-                    }
-                }
             }
             Label {
                 Layout.fillWidth: true
-                text: "学习魔法卡片"
+                text: qsTr("学习魔法卡片")
                 font: Theme.restyled(page.theme.titleLarge.font, 0, Font.Bold)
                 color: page.theme.onSurface
                 horizontalAlignment: Text.AlignHCenter
@@ -86,7 +78,7 @@ Page {
             Layout.topMargin: 4
             text: vm.greeting
             color: page.theme.onSurfaceVariant
-            font: Theme.restyled(page.theme.bodyMedium.font, 14)
+            font: Theme.restyled(page.theme.bodyMedium.font, Theme.textSize.body)
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
         }
@@ -146,8 +138,8 @@ Page {
                     border.width: page.theme.dark ? 1 : 0
                     border.color: Qt.alpha("white", 0.08)
                     gradient: Gradient {
-                        GradientStop { position: 0; color: page.theme.dark ? "#1E293B" : "white" }
-                        GradientStop { position: 1; color: page.theme.dark ? "#0F172A" : "#F1F5F9" }
+                        GradientStop { position: 0; color: page.theme.raisedTop }
+                        GradientStop { position: 1; color: page.theme.raisedBottom }
                     }
 
                     ColumnLayout {
@@ -166,14 +158,14 @@ Page {
                                 anchors.centerIn: parent
                                 text: slot.modelData.subtitle
                                 color: page.theme.primary
-                                font: Theme.restyled(page.theme.bodySmall.font, 12, Font.DemiBold)
+                                font: Theme.restyled(page.theme.bodySmall.font, Theme.textSize.small, Font.DemiBold)
                             }
                         }
                         Label {
                             Layout.fillWidth: true
                             text: slot.modelData.title
                             color: page.theme.onSurface
-                            font: Theme.restyled(page.theme.titleLarge.font, 22, Font.Bold)
+                            font: Theme.restyled(page.theme.titleLarge.font, Theme.textSize.headline, Font.Bold)
                             wrapMode: Text.Wrap
                         }
                         Flickable {
@@ -189,7 +181,7 @@ Page {
                                 width: parent.width
                                 text: slot.modelData.body
                                 color: page.theme.onSurface
-                                font: Theme.restyled(page.theme.bodyMedium.font, 14)
+                                font: Theme.restyled(page.theme.bodyMedium.font, Theme.textSize.body)
                                 lineHeight: 1.7
                                 wrapMode: Text.Wrap
                             }
@@ -202,18 +194,18 @@ Page {
                         RowLayout {
                             Layout.fillWidth: true
                             spacing: 6
-                            LineGlyph {
+                            AppIcon {
                                 Layout.alignment: Qt.AlignTop
-                                implicitWidth: 20
-                                implicitHeight: 20
-                                fill: "M12 2 L14.9 8.6 L22 9.2 L16.6 13.9 L18.2 21 L12 17.3 L5.8 21 L7.4 13.9 L2 9.2 L9.1 8.6 Z"
-                                color: page.amber
+                                Layout.preferredWidth: 20
+                                Layout.preferredHeight: 20
+                                iconName: "star"
+                                color: page.theme.amber
                             }
                             Label {
                                 Layout.fillWidth: true
-                                text: "魔法行动: " + slot.modelData.action
-                                color: page.darkAmber
-                                font: Theme.restyled(page.theme.bodyMedium.font, 14, Font.Bold)
+                                text: qsTr("魔法行动: %1").arg(slot.modelData.action)
+                                color: page.theme.amberStrong
+                                font: Theme.restyled(page.theme.bodyMedium.font, Theme.textSize.body, Font.Bold)
                                 wrapMode: Text.Wrap
                             }
                         }
@@ -222,7 +214,7 @@ Page {
                             objectName: "tryButton" + slot.index
                             Layout.fillWidth: true
                             focusPolicy: Qt.NoFocus
-                            text: "立即去试试！"
+                            text: qsTr("立即去试试！")
                             onClicked: page.act(slot.index)
                             background: Rectangle {
                                 implicitHeight: 46
@@ -256,7 +248,7 @@ Page {
                     width: 8
                     height: 8
                     radius: 4
-                    color: active ? page.theme.primary : "#BDBDBD"
+                    color: active ? page.theme.primary : page.theme.inactive
                 }
             }
         }

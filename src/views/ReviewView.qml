@@ -13,12 +13,8 @@ Page {
     property int initialTab: 0
 
     readonly property var theme: Theme.current
-    readonly property var texts: vm.texts
     readonly property alias viewModel: vm
     readonly property alias tabBar: tabBar
-    readonly property color red: "#F44336"
-    readonly property color orange: "#FF9800"
-    readonly property color green: "#4CAF50"
 
     background: Rectangle { color: page.theme.background }
 
@@ -47,7 +43,7 @@ Page {
     // ---- keyboard ----
     readonly property bool quizKeys: vm.quizRunning && page.visible
                                      && (page.StackView.view === null || page.StackView.status === StackView.Active)
-    readonly property bool choosing: page.quizKeys && !vm.answered && vm.mode !== "spelling"
+    readonly property bool choosing: page.quizKeys && !vm.answered && vm.mode !== QuizMode.Spelling
     function choose(index) {
         if (index < vm.options.length)
             vm.chooseOption(vm.options[index])
@@ -58,23 +54,15 @@ Page {
     Shortcut { sequence: "4"; enabled: page.choosing; onActivated: page.choose(3) }
     Shortcut {
         sequences: ["Return", "Enter"]
-        enabled: page.quizKeys && (vm.answered || vm.mode === "spelling")
+        enabled: page.quizKeys && (vm.answered || vm.mode === QuizMode.Spelling)
         onActivated: vm.answered ? vm.next() : vm.submitSpelling()
     }
     Shortcut { sequence: "Esc"; enabled: page.quizKeys; onActivated: vm.closeQuiz() }
 
-    component SpeakerButton: ToolButton {
-        id: speaker
-        property real size: 24
-        property color tint: page.theme.primary
+    component ReviewTab: TabButton {
         focusPolicy: Qt.NoFocus
-        implicitWidth: size + 20
-        implicitHeight: size + 20
-        contentItem: SpeakerGlyph {
-            width: speaker.size
-            height: speaker.size
-            color: speaker.tint
-        }
+        font: Theme.restyled(page.theme.labelLarge.font, Theme.textSize.button, Font.Bold)
+        Material.foreground: page.theme.onSurfaceVariant
     }
 
     // A full-width quiz button with an optional key cap at its right.
@@ -104,7 +92,7 @@ Page {
         contentItem: Label {
             text: quizButton.text
             color: quizButton.textColor
-            font: Theme.restyled(page.theme.bodyLarge.font, 16, Font.Bold)
+            font: Theme.restyled(page.theme.bodyLarge.font, Theme.textSize.subtitle, Font.Bold)
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             elide: Text.ElideRight
@@ -131,7 +119,7 @@ Page {
                     Layout.preferredHeight: 56
                     leftPadding: 16
                     verticalAlignment: Text.AlignVCenter
-                    text: page.texts["强化练习 & 错题"]
+                    text: qsTr("强化练习 & 错题")
                     font: Theme.restyled(page.theme.titleLarge.font, 0, Font.Bold)
                     color: page.theme.onSurface
                 }
@@ -145,17 +133,13 @@ Page {
                         if (page.tabsReady && AppContext.reviewTab !== currentIndex)
                             AppContext.reviewTab = currentIndex
                     }
-                    Repeater {
-                        model: ["做练习", "错题本"]
-                        delegate: TabButton {
-                            required property string modelData
-                            required property int index
-                            objectName: "reviewTab" + index
-                            focusPolicy: Qt.NoFocus
-                            text: page.texts[modelData]
-                            font: Theme.restyled(page.theme.labelLarge.font, 15, Font.Bold)
-                            Material.foreground: page.theme.onSurfaceVariant
-                        }
+                    ReviewTab {
+                        objectName: "reviewTab0"
+                        text: qsTr("做练习")
+                    }
+                    ReviewTab {
+                        objectName: "reviewTab1"
+                        text: qsTr("错题本")
                     }
                 }
             }
@@ -176,11 +160,12 @@ Page {
                     objectName: "quizCloseButton"
                     focusPolicy: Qt.NoFocus
                     onClicked: vm.closeQuiz()
+                    Accessible.name: qsTr("关闭")
                     contentItem: Row {
                         spacing: 4
-                        LineGlyph {
+                        AppIcon {
                             anchors.verticalCenter: parent.verticalCenter
-                            stroke: "M6 6 L18 18 M18 6 L6 18"
+                            iconName: "close"
                             color: page.theme.onSurface
                         }
                         KeyCap {
@@ -194,7 +179,7 @@ Page {
                     objectName: "quizTitle"
                     Layout.fillWidth: true
                     text: vm.quizTitle
-                    font: Theme.restyled(page.theme.titleLarge.font, 16, Font.Bold)
+                    font: Theme.restyled(page.theme.titleLarge.font, Theme.textSize.subtitle, Font.Bold)
                     color: page.theme.onSurface
                     horizontalAlignment: Text.AlignHCenter
                 }
@@ -233,7 +218,7 @@ Page {
 
                 Repeater {
                     model: vm.dashboardCards
-                    delegate: Rectangle {
+                    delegate: Card {
                         id: dashCard
                         required property var modelData
                         required property int index
@@ -241,58 +226,52 @@ Page {
                                                                       : modelData.colour
                         objectName: "dashboardCard" + index
                         Layout.fillWidth: true
-                        implicitHeight: cardColumn.implicitHeight + 32
-                        radius: page.theme.cardRadius
+                        padding: 16
+                        spacing: 8
                         color: page.theme.dark ? Qt.alpha(modelData.colour, 0.16) : Qt.alpha(modelData.colour, 0.07)
                         border.width: 1
                         border.color: Qt.alpha(modelData.colour, 0.3)
 
-                        ColumnLayout {
-                            id: cardColumn
-                            anchors.fill: parent
-                            anchors.margins: 16
-                            spacing: 8
-                            Label {
-                                Layout.fillWidth: true
-                                text: dashCard.modelData.title
-                                color: dashCard.tint
-                                font: Theme.restyled(page.theme.titleLarge.font, 18, Font.Bold)
-                                wrapMode: Text.Wrap
+                        Label {
+                            Layout.fillWidth: true
+                            text: dashCard.modelData.title
+                            color: dashCard.tint
+                            font: Theme.restyled(page.theme.titleLarge.font, Theme.textSize.title, Font.Bold)
+                            wrapMode: Text.Wrap
+                        }
+                        Label {
+                            Layout.fillWidth: true
+                            text: dashCard.modelData.description
+                            color: page.theme.onSurfaceVariant
+                            font: Theme.restyled(page.theme.bodyMedium.font, Theme.textSize.note)
+                            lineHeight: 1.4
+                            wrapMode: Text.Wrap
+                        }
+                        Button {
+                            id: startButton
+                            objectName: "startButton" + dashCard.index
+                            Layout.alignment: Qt.AlignRight
+                            focusPolicy: Qt.NoFocus
+                            text: qsTr("开始练习")
+                            onClicked: {
+                                if (dashCard.modelData.route !== "")
+                                    Router.push(dashCard.modelData.route)
+                                else
+                                    vm.startPackQuiz(dashCard.modelData.mode)
                             }
-                            Label {
-                                Layout.fillWidth: true
-                                text: dashCard.modelData.description
-                                color: page.theme.onSurfaceVariant
-                                font: Theme.restyled(page.theme.bodyMedium.font, 13)
-                                lineHeight: 1.4
-                                wrapMode: Text.Wrap
+                            background: Rectangle {
+                                implicitWidth: 96
+                                implicitHeight: 36
+                                radius: 18
+                                color: startButton.down ? Qt.darker(dashCard.modelData.colour, 1.15)
+                                                        : dashCard.modelData.colour
                             }
-                            Button {
-                                id: startButton
-                                objectName: "startButton" + dashCard.index
-                                Layout.alignment: Qt.AlignRight
-                                focusPolicy: Qt.NoFocus
-                                text: page.texts["开始练习"]
-                                onClicked: {
-                                    if (dashCard.modelData.route !== "")
-                                        Router.push(dashCard.modelData.route)
-                                    else
-                                        vm.startPackQuiz(dashCard.modelData.mode)
-                                }
-                                background: Rectangle {
-                                    implicitWidth: 96
-                                    implicitHeight: 36
-                                    radius: 18
-                                    color: startButton.down ? Qt.darker(dashCard.modelData.colour, 1.15)
-                                                            : dashCard.modelData.colour
-                                }
-                                contentItem: Label {
-                                    text: startButton.text
-                                    color: "white"
-                                    font: Theme.restyled(page.theme.labelLarge.font, 14, Font.Bold)
-                                    horizontalAlignment: Text.AlignHCenter
-                                    verticalAlignment: Text.AlignVCenter
-                                }
+                            contentItem: Label {
+                                text: startButton.text
+                                color: "white"
+                                font: Theme.restyled(page.theme.labelLarge.font, Theme.textSize.body, Font.Bold)
+                                horizontalAlignment: Text.AlignHCenter
+                                verticalAlignment: Text.AlignVCenter
                             }
                         }
                     }
@@ -314,13 +293,13 @@ Page {
                 Label {
                     Layout.alignment: Qt.AlignHCenter
                     text: "🎉"
-                    font: Theme.restyled(page.theme.bodyLarge.font, 48)
+                    font: Theme.restyled(page.theme.bodyLarge.font, Theme.textSize.hero)
                 }
                 Label {
                     Layout.fillWidth: true
-                    text: page.texts["暂无错词，继续保持哦！"]
+                    text: qsTr("暂无错词，继续保持哦！")
                     color: page.theme.onSurface
-                    font: Theme.restyled(page.theme.bodyLarge.font, 15, Font.Bold)
+                    font: Theme.restyled(page.theme.bodyLarge.font, Theme.textSize.button, Font.Bold)
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                 }
@@ -341,7 +320,7 @@ Page {
                         x: 16
                         text: vm.mistakeHeader
                         color: page.theme.primary
-                        font: Theme.restyled(page.theme.bodyMedium.font, 13, Font.Bold)
+                        font: Theme.restyled(page.theme.bodyMedium.font, Theme.textSize.note, Font.Bold)
                     }
                 }
                 ListView {
@@ -354,22 +333,22 @@ Page {
                     topMargin: 12
                     bottomMargin: 12
                     model: vm.mistakeRows
-                    delegate: Rectangle {
+                    delegate: Card {
                         id: row
                         required property var modelData
                         required property int index
                         x: 16
                         width: mistakeList.width - 32
+                        padding: 12
                         implicitHeight: Math.max(rowLayout.implicitHeight + 24, 64)
                         radius: 12
-                        color: page.theme.card
                         border.width: 1
                         border.color: Qt.alpha(page.theme.outlineVariant, 0.6)
                         RowLayout {
                             id: rowLayout
-                            anchors.fill: parent
-                            anchors.margins: 12
-                            anchors.leftMargin: 16
+                            Layout.fillWidth: true
+                            Layout.fillHeight: true
+                            Layout.leftMargin: 4
                             spacing: 12
                             ColumnLayout {
                                 Layout.fillWidth: true
@@ -379,9 +358,7 @@ Page {
                                     visible: text !== ""
                                     text: row.modelData.title
                                     color: page.theme.primary
-                                    font.family: "Outfit"
-                                    font.pixelSize: 18
-                                    font.weight: Font.Bold
+                                    font: Theme.headingFont(Theme.textSize.title, Font.Bold)
                                     elide: Text.ElideRight
                                 }
                                 Label {
@@ -389,7 +366,7 @@ Page {
                                     visible: text !== ""
                                     text: row.modelData.meaning
                                     color: page.theme.onSurface
-                                    font: Theme.restyled(page.theme.bodyMedium.font, 14)
+                                    font: Theme.restyled(page.theme.bodyMedium.font, Theme.textSize.body)
                                     wrapMode: Text.Wrap
                                     maximumLineCount: 2
                                     elide: Text.ElideRight
@@ -397,8 +374,8 @@ Page {
                                 Label {
                                     Layout.fillWidth: true
                                     text: row.modelData.detail
-                                    color: "#9E9E9E"
-                                    font: Theme.restyled(page.theme.bodySmall.font, 11)
+                                    color: page.theme.hint
+                                    font: Theme.restyled(page.theme.bodySmall.font, Theme.textSize.caption)
                                     elide: Text.ElideRight
                                 }
                             }
@@ -406,7 +383,7 @@ Page {
                                 id: retryButton
                                 objectName: "retryButton" + row.index
                                 focusPolicy: Qt.NoFocus
-                                text: page.texts["重新挑战"]
+                                text: qsTr("重新挑战")
                                 onClicked: vm.retry(row.index)
                                 Material.elevation: 2
                                 background: Rectangle {
@@ -426,7 +403,7 @@ Page {
                                 contentItem: Label {
                                     text: retryButton.text
                                     color: page.theme.onPrimary
-                                    font: Theme.restyled(page.theme.labelLarge.font, 13, Font.Bold)
+                                    font: Theme.restyled(page.theme.labelLarge.font, Theme.textSize.note, Font.Bold)
                                     horizontalAlignment: Text.AlignHCenter
                                     verticalAlignment: Text.AlignVCenter
                                 }
@@ -461,7 +438,7 @@ Page {
                 Layout.fillWidth: true
                 implicitHeight: 6
                 radius: 3
-                color: page.theme.dark ? Qt.alpha("white", 0.12) : "#E5E7EB"
+                color: page.theme.divider
                 Rectangle {
                     objectName: "quizProgress"
                     width: parent.width * vm.progress
@@ -474,41 +451,44 @@ Page {
 
             // Prompt: listening.
             ColumnLayout {
-                visible: vm.mode === "listening"
+                visible: vm.mode === QuizMode.Listening
                 Layout.alignment: Qt.AlignHCenter
                 Layout.topMargin: 12
                 spacing: 4
                 SpeakerButton {
                     objectName: "listenButton"
                     Layout.alignment: Qt.AlignHCenter
-                    size: 72
+                    // The artwork leaves a margin in its box; a larger icon keeps the 72 px figure.
+                    iconSize: 80
+                    implicitWidth: 92
+                    implicitHeight: 92
                     onClicked: vm.speakWord()
                 }
                 Label {
                     Layout.alignment: Qt.AlignHCenter
-                    text: page.texts["点击播放声音"]
-                    color: "#9E9E9E"
-                    font: Theme.restyled(page.theme.bodySmall.font, 13)
+                    text: qsTr("点击播放声音")
+                    color: page.theme.hint
+                    font: Theme.restyled(page.theme.bodySmall.font, Theme.textSize.note)
                 }
             }
 
             // Prompt: meaning.
             Label {
                 objectName: "meaningPrompt"
-                visible: vm.mode === "meaning"
+                visible: vm.mode === QuizMode.Meaning
                 Layout.fillWidth: true
                 Layout.topMargin: 24
                 Layout.bottomMargin: 12
                 text: vm.promptMeaning
                 color: page.theme.onSurface
-                font: Theme.restyled(page.theme.headlineMedium.font, 24, Font.Bold)
+                font: Theme.restyled(page.theme.headlineMedium.font, Theme.textSize.headlineLarge, Font.Bold)
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
             }
 
             // Prompt: spelling.
             ColumnLayout {
-                visible: vm.mode === "spelling"
+                visible: vm.mode === QuizMode.Spelling
                 Layout.fillWidth: true
                 Layout.topMargin: 16
                 spacing: 12
@@ -517,7 +497,7 @@ Page {
                     Layout.fillWidth: true
                     text: vm.promptMeaning
                     color: page.theme.onSurface
-                    font: Theme.restyled(page.theme.headlineMedium.font, 22, Font.Bold)
+                    font: Theme.restyled(page.theme.headlineMedium.font, Theme.textSize.headline, Font.Bold)
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                 }
@@ -526,14 +506,14 @@ Page {
                     objectName: "spellingField"
                     Layout.fillWidth: true
                     enabled: !vm.answered
-                    placeholderText: page.texts["输入拼写"]
+                    placeholderText: qsTr("输入拼写")
                     text: vm.spellingInput
                     onTextEdited: vm.spellingInput = text
                     rightPadding: fieldSpeaker.width + 8
                     inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
                     color: page.theme.onSurface
                     font: {
-                        const f = Theme.restyled(page.theme.bodyLarge.font, 18, Font.Bold)
+                        const f = Theme.restyled(page.theme.bodyLarge.font, Theme.textSize.title, Font.Bold)
                         f.letterSpacing = 1.5
                         return f
                     }
@@ -550,6 +530,9 @@ Page {
                         id: fieldSpeaker
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
+                        iconSize: 28
+                        implicitWidth: 44
+                        implicitHeight: 44
                         onClicked: vm.speakWord()
                     }
                 }
@@ -560,8 +543,8 @@ Page {
                     Layout.alignment: Qt.AlignHCenter
                     flat: true
                     focusPolicy: Qt.NoFocus
-                    text: page.texts["提示"]
-                    font: Theme.restyled(page.theme.labelLarge.font, 14, Font.DemiBold)
+                    text: qsTr("提示")
+                    font: Theme.restyled(page.theme.labelLarge.font, Theme.textSize.body, Font.DemiBold)
                     Material.foreground: page.theme.primary
                     onClicked: vm.showHint()
                 }
@@ -570,8 +553,8 @@ Page {
                     visible: vm.hintShown
                     Layout.alignment: Qt.AlignHCenter
                     text: vm.hintText
-                    color: page.orange
-                    font: Theme.restyled(page.theme.bodyMedium.font, 14, Font.Bold)
+                    color: page.theme.warning
+                    font: Theme.restyled(page.theme.bodyMedium.font, Theme.textSize.body, Font.Bold)
                 }
             }
 
@@ -582,7 +565,7 @@ Page {
                 Layout.fillWidth: true
                 implicitHeight: verdictColumn.implicitHeight + 28
                 radius: 12
-                readonly property color tint: vm.correct ? page.green : page.red
+                readonly property color tint: vm.correct ? page.theme.success : page.theme.danger
                 color: Qt.alpha(tint, 0.12)
                 border.width: 1
                 border.color: tint
@@ -594,9 +577,9 @@ Page {
                     Label {
                         objectName: "verdictText"
                         Layout.fillWidth: true
-                        text: vm.correct ? page.texts["你做对了！"] : page.texts["做错了，正确答案是："]
+                        text: vm.correct ? qsTr("你做对了！") : qsTr("做错了，正确答案是：")
                         color: parent.parent.tint
-                        font: Theme.restyled(page.theme.bodyLarge.font, 15, Font.Bold)
+                        font: Theme.restyled(page.theme.bodyLarge.font, Theme.textSize.button, Font.Bold)
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap
                     }
@@ -604,7 +587,7 @@ Page {
                         Layout.fillWidth: true
                         text: vm.current.word
                         color: page.theme.onSurface
-                        font: Theme.restyled(page.theme.bodyLarge.font, 20, Font.Bold)
+                        font: Theme.restyled(page.theme.bodyLarge.font, Theme.textSize.titleLarge, Font.Bold)
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap
                     }
@@ -613,7 +596,7 @@ Page {
 
             // Answers.
             ColumnLayout {
-                visible: !vm.answered && vm.mode !== "spelling"
+                visible: !vm.answered && vm.mode !== QuizMode.Spelling
                 Layout.fillWidth: true
                 Layout.topMargin: 8
                 spacing: 12
@@ -631,8 +614,8 @@ Page {
             }
             QuizButton {
                 objectName: "checkButton"
-                visible: !vm.answered && vm.mode === "spelling"
-                text: page.texts["检查答案"]
+                visible: !vm.answered && vm.mode === QuizMode.Spelling
+                text: qsTr("检查答案")
                 key: "Enter"
                 fillColor: page.theme.buttonBackground
                 textColor: page.theme.buttonForeground
@@ -642,7 +625,7 @@ Page {
             QuizButton {
                 objectName: "nextButton"
                 visible: vm.answered
-                text: page.texts["下一题"]
+                text: qsTr("下一题")
                 key: "Enter"
                 fillColor: page.theme.primary
                 textColor: "white"
@@ -656,47 +639,15 @@ Page {
     Connections {
         target: vm
         function onQuizChanged() {
-            if (vm.quizRunning && vm.mode === "spelling" && !vm.answered)
+            if (vm.quizRunning && vm.mode === QuizMode.Spelling && !vm.answered)
                 spellingField.forceActiveFocus()
         }
     }
 
-    // The floating message bar, orange or green.
-    Rectangle {
+    // The floating message bar; the view-model gives the colour.
+    MessageBar {
         id: snack
-
         objectName: "snackBar"
-        property alias text: snackText.text
-        property string tint: "orange"
-        function show(message, tint) {
-            text = message
-            snack.tint = tint
-            visible = true
-            snackTimer.restart()
-        }
-
-        visible: false
-        z: 10
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        anchors.margins: 12
-        implicitHeight: snackText.implicitHeight + 28
-        radius: 8
-        color: tint === "green" ? page.green : page.orange
-        Label {
-            id: snackText
-            anchors.fill: parent
-            anchors.margins: 14
-            verticalAlignment: Text.AlignVCenter
-            font: page.theme.bodyMedium.font
-            color: "white"
-            wrapMode: Text.WordWrap
-        }
-        Timer {
-            id: snackTimer
-            interval: 4000
-            onTriggered: snack.visible = false
-        }
+        timeout: 4000
     }
 }

@@ -1,64 +1,31 @@
 #include "views/review_view.h"
 
 #include "core/database/database_executor.h"
+#include "core/theme/app_theme.h"
 #include "core/time_stamp.h"
 #include "core/tts_service/tts_service.h"
 #include "state/app_context.h"
-#include "views/script_table.h"
 
 #include "core/log.h"
 #include <QSet>
 
 namespace {
 
-const ScriptTable &scriptTable()
+QColor problemTint()
 {
-    static const ScriptTable table(
-        {
-            {QStringLiteral("强化练习 & 错题"), QStringLiteral("強化練習 & 錯題")},
-            {QStringLiteral("做练习"), QStringLiteral("做練習")},
-            {QStringLiteral("错题本"), QStringLiteral("錯題本")},
-            {QStringLiteral("个错词需要消灭"), QStringLiteral("個錯詞需要消滅")},
-            {QStringLiteral("暂无错词，继续保持哦！"), QStringLiteral("暫無錯詞，繼續保持哦！")},
-            {QStringLiteral("重新挑战"), QStringLiteral("重新挑戰")},
-            {QStringLiteral("次错误"), QStringLiteral("次錯誤")},
-            {QStringLiteral("学习魔法卡片"), QStringLiteral("學習魔法卡片")},
-            {QStringLiteral("掌握科学的英语背词与复习方法，激发学习潜能！"),
-             QStringLiteral("掌握科學的英語背詞與複習方法，激發學習潛能！")},
-            {QStringLiteral("AI 魔法小测"), QStringLiteral("AI 魔法小測")},
-            {QStringLiteral("让 AI 老师为你定制生成词汇、拼写或翻译测试题，答错会自动加入错题本！"),
-             QStringLiteral("讓 AI 老師為你定制生成詞彙、拼寫或翻譯測試題，答錯會自動加入錯題本！")},
-            {QStringLiteral("AI口语陪练"), QStringLiteral("AI口語陪練")},
-            {QStringLiteral("和AI老师进行日常对话，练习你的英语口语表达能力！"),
-             QStringLiteral("和AI老師進行日常對話，練習你的英語口語表達能力！")},
-            {QStringLiteral("输入拼写"), QStringLiteral("輸入拼寫")},
-            {QStringLiteral("检查答案"), QStringLiteral("檢查答案")},
-            {QStringLiteral("下一题"), QStringLiteral("下一題")},
-            {QStringLiteral("你做对了！"), QStringLiteral("你做對了！")},
-            {QStringLiteral("做错了，正确答案是："), QStringLiteral("做錯了，正確答案是：")},
-            {QStringLiteral("读取单词失败，请稍后再试"), QStringLiteral("讀取單詞失敗，請稍後再試")},
-        },
-        // The same in both scripts.
-        {
-            QStringLiteral("开始练习"), QStringLiteral("提示"), QStringLiteral("点击播放声音"), QStringLiteral("🎉")});
-    return table;
+    return QColor::fromRgba(Palette::orange);
 }
 
-const QString kListening = storageName(QuizMode::Listening);
-const QString kMeaning = storageName(QuizMode::Meaning);
-const QString kSpelling = storageName(QuizMode::Spelling);
-const QString kLoadFailed = QStringLiteral("读取单词失败，请稍后再试");
+QString loadFailedText()
+{
+    return ReviewViewModel::tr("读取单词失败，请稍后再试");
+}
 
 } // namespace
 
 ReviewViewModel::ReviewViewModel(QObject *parent)
     : QObject(parent), m_random(QRandomGenerator::global()->generate())
 {
-}
-
-QString ReviewViewModel::translate(const QString &text, ChineseScript script)
-{
-    return scriptTable().translate(text, script);
 }
 
 QString ReviewViewModel::spellingHint(const QString &word)
@@ -70,14 +37,30 @@ QString ReviewViewModel::spellingHint(const QString &word)
     return word.left(1) + QStringLiteral(" *").repeated(n - 1);
 }
 
-QString ReviewViewModel::titleForMode(const QString &mode)
+QString ReviewViewModel::modeName(QuizMode mode)
 {
-    QString name = QStringLiteral("拼写冲关");
-    if (mode == kListening)
-        name = QStringLiteral("听音识词");
-    else if (mode == kMeaning)
-        name = QStringLiteral("词义选择");
-    return QStringLiteral("强化训练: ") + name;
+    switch (mode) {
+    case QuizMode::Card:
+        return tr("单词卡片");
+    case QuizMode::Recognition:
+        return tr("视觉识词");
+    case QuizMode::Listening:
+        return tr("听音识词");
+    case QuizMode::Meaning:
+        return tr("词义选择");
+    case QuizMode::Spelling:
+        return tr("拼写冲关");
+    case QuizMode::AiPractice:
+        return tr("AI 魔法小测");
+    }
+    return QString();
+}
+
+// Every quiz that is neither listening nor meaning runs as a choice under the spelling title.
+QString ReviewViewModel::titleForMode(QuizMode mode)
+{
+    const QuizMode shown = mode == QuizMode::Listening || mode == QuizMode::Meaning ? mode : QuizMode::Spelling;
+    return tr("强化训练: %1").arg(modeName(shown));
 }
 
 Word ReviewViewModel::itemFromMistake(const Mistake &mistake)
@@ -146,13 +129,9 @@ void ReviewViewModel::setSettings(const AppSettings &settings)
 {
     m_settings = settings;
     emit settingsChanged();
-    emit mistakesChanged(); // the rows carry looked-up texts
-    emit quizChanged();     // the meaning follows the script
-}
-
-QVariantMap ReviewViewModel::texts() const
-{
-    return scriptTable().texts(m_settings.chineseScript);
+    // The translator of the new script is in place by now; everything composed here is read again.
+    emit mistakesChanged();
+    emit quizChanged();
 }
 
 QVariantList ReviewViewModel::dashboardCards() const
@@ -161,36 +140,36 @@ QVariantList ReviewViewModel::dashboardCards() const
     {
         QString title;
         QString description;
-        QColor colour;
+        QRgb colour;
         QString route;
-        QString mode;
+        std::optional<QuizMode> mode;
     };
-    // Material 500 shades.
     const QList<Card> cards = {
-        {QStringLiteral("🧙♂️ ") + t(QStringLiteral("学习魔法卡片")),
-         t(QStringLiteral("掌握科学的英语背词与复习方法，激发学习潜能！")), QColor(0x00, 0x96, 0x88),
-         QStringLiteral("/learning-tips"), QString()},
-        {QStringLiteral("🪄 ") + t(QStringLiteral("AI 魔法小测")),
-         t(QStringLiteral("让 AI 老师为你定制生成词汇、拼写或翻译测试题，答错会自动加入错题本！")),
-         QColor(0x67, 0x3A, 0xB7), QStringLiteral("/ai-practice"), QString()},
-        {QStringLiteral("🌟 ") + t(QStringLiteral("AI口语陪练")),
-         t(QStringLiteral("和AI老师进行日常对话，练习你的英语口语表达能力！")), QColor(0xFF, 0x98, 0x00),
-         QStringLiteral("/ai-sparring"), QString()},
-        {QStringLiteral("👂 听音识词"), QStringLiteral("听标准英式/美式发音，选择正确的英文单词。建立声音与拼写连接。"),
-         QColor(0x21, 0x96, 0xF3), QString(), kListening},
-        {QStringLiteral("📖 词义选择"), QStringLiteral("根据中文释义，快速选出对应的英文单词。巩固词义映射。"),
-         QColor(0x4C, 0xAF, 0x50), QString(), kMeaning},
-        {QStringLiteral("✍️ 拼写冲关"),
-         QStringLiteral("根据提示或释义手写输入单词，检查回忆精确度，攻克拼写难关。"), QColor(0x9C, 0x27, 0xB0),
-         QString(), kSpelling},
+        {QStringLiteral("🧙♂️ ") + tr("学习魔法卡片"), tr("掌握科学的英语背词与复习方法，激发学习潜能！"),
+         Palette::teal, QStringLiteral("/learning-tips"), {}},
+        {QStringLiteral("🪄 ") + tr("AI 魔法小测"),
+         tr("让 AI 老师为你定制生成词汇、拼写或翻译测试题，答错会自动加入错题本！"), Palette::deepPurple,
+         QStringLiteral("/ai-practice"), {}},
+        {QStringLiteral("🌟 ") + tr("AI口语陪练"), tr("和AI老师进行日常对话，练习你的英语口语表达能力！"),
+         Palette::orange, QStringLiteral("/ai-sparring"), {}},
+        {QStringLiteral("👂 ") + modeName(QuizMode::Listening),
+         tr("听标准英式/美式发音，选择正确的英文单词。建立声音与拼写连接。"), Palette::blue, QString(),
+         QuizMode::Listening},
+        {QStringLiteral("📖 ") + modeName(QuizMode::Meaning),
+         tr("根据中文释义，快速选出对应的英文单词。巩固词义映射。"), Palette::green, QString(), QuizMode::Meaning},
+        {QStringLiteral("✍️ ") + modeName(QuizMode::Spelling),
+         tr("根据提示或释义手写输入单词，检查回忆精确度，攻克拼写难关。"), Palette::purple, QString(),
+         QuizMode::Spelling},
     };
     QVariantList list;
     for (const Card &card : cards) {
-        list.append(QVariantMap{{QStringLiteral("title"), card.title},
-                                {QStringLiteral("description"), card.description},
-                                {QStringLiteral("colour"), card.colour},
-                                {QStringLiteral("route"), card.route},
-                                {QStringLiteral("mode"), card.mode}});
+        QVariantMap entry{{QStringLiteral("title"), card.title},
+                          {QStringLiteral("description"), card.description},
+                          {QStringLiteral("colour"), QColor::fromRgba(card.colour)},
+                          {QStringLiteral("route"), card.route}};
+        if (card.mode)
+            entry.insert(QStringLiteral("mode"), QVariant::fromValue(*card.mode));
+        list.append(entry);
     }
     return list;
 }
@@ -199,12 +178,14 @@ QVariantList ReviewViewModel::mistakeRows() const
 {
     QVariantList rows;
     for (const Mistake &mistake : m_studyState.activeMistakes) {
+        // A kind this build does not know (a row from elsewhere) shows as stored.
+        const std::optional<QuizMode> mode = quizModeFromStorage(mistake.mistakeType);
+        const QString modeText = mode ? modeName(*mode) : mistake.mistakeType;
         rows.append(QVariantMap{
             {QStringLiteral("title"), mistake.wordText()},
             {QStringLiteral("meaning"), mistake.meaningIn(m_settings.chineseScript)},
-            {QStringLiteral("detail"), t(QStringLiteral("次错误")) + QStringLiteral(": ")
-                                           + QString::number(mistake.mistakeCount) + QStringLiteral("  |  模式: ")
-                                           + mistake.mistakeType},
+            {QStringLiteral("detail"),
+             tr("次错误: %1  |  模式: %2").arg(QString::number(mistake.mistakeCount), modeText)},
         });
     }
     return rows;
@@ -212,7 +193,7 @@ QVariantList ReviewViewModel::mistakeRows() const
 
 QString ReviewViewModel::mistakeHeader() const
 {
-    return QString::number(m_studyState.activeMistakes.size()) + u' ' + t(QStringLiteral("个错词需要消灭"));
+    return tr("%1 个错词需要消灭").arg(m_studyState.activeMistakes.size());
 }
 
 void ReviewViewModel::setSpellingInput(const QString &text)
@@ -233,7 +214,7 @@ DatabaseExecutor &ReviewViewModel::executor() const
     return m_executor ? *m_executor : DatabaseExecutor::instance();
 }
 
-void ReviewViewModel::startPackQuiz(const QString &mode)
+void ReviewViewModel::startPackQuiz(QuizMode mode)
 {
     const QString pack = packId();
     executor()
@@ -241,20 +222,23 @@ void ReviewViewModel::startPackQuiz(const QString &mode)
         .then(this, [this, mode](const QList<Word> &words) { startQuiz(mode, words.mid(0, kQuizSize), words); })
         .onFailed(this, [this](const std::exception &error) {
             qCWarning(lcApp) << "Failed to load the quiz words:" << error.what();
-            emit message(t(kLoadFailed), QStringLiteral("orange"));
+            emit message(loadFailedText(), problemTint());
         });
 }
 
 void ReviewViewModel::retry(int row)
 {
-    startQuiz(m_studyState.activeMistakes.value(row).mistakeType, retryItems(m_studyState.activeMistakes, row));
+    // A kind this build does not know runs like a card: a choice that moves no score.
+    const QuizMode mode =
+        quizModeFromStorage(m_studyState.activeMistakes.value(row).mistakeType).value_or(QuizMode::Card);
+    startQuiz(mode, retryItems(m_studyState.activeMistakes, row));
 }
 
-void ReviewViewModel::startQuiz(const QString &mode, const QList<Word> &items,
+void ReviewViewModel::startQuiz(QuizMode mode, const QList<Word> &items,
                                 std::optional<QList<Word>> packWords)
 {
     if (items.isEmpty()) {
-        emit message(QStringLiteral("词库暂无单词进行此练习，先去多背几个词吧！"), QStringLiteral("orange"));
+        emit message(tr("词库暂无单词进行此练习，先去多背几个词吧！"), problemTint());
         return;
     }
     m_items = items;
@@ -294,7 +278,7 @@ void ReviewViewModel::generateOptions()
                               })
                         .onFailed(this, [this](const std::exception &error) {
                             qCWarning(lcApp) << "Failed to draw the options:" << error.what();
-                            emit message(t(kLoadFailed), QStringLiteral("orange"));
+                            emit message(loadFailedText(), problemTint());
                         });
 }
 
@@ -304,7 +288,7 @@ void ReviewViewModel::showOptions()
     m_options = drawOptions(item.word, *m_packWords, m_random);
     m_answered = false;
     emit quizChanged();
-    if (m_mode == kListening)
+    if (m_mode == QuizMode::Listening)
         speakText(item.word);
 }
 
@@ -335,9 +319,7 @@ void ReviewViewModel::logAnswer(const Word &item, bool correct, const QString &a
 {
     const QString now = Clock().nowStamp();
     const QString pack = packId();
-    const QString mode = m_mode;
-    // A mode this build does not know (a row from elsewhere) moves no score, like a card.
-    const QuizMode quizMode = quizModeFromStorage(mode).value_or(QuizMode::Card);
+    const QuizMode quizMode = m_mode;
     QPointer<StudyEngine> engine = study();
     if (!engine)
         return;
@@ -347,7 +329,7 @@ void ReviewViewModel::logAnswer(const Word &item, bool correct, const QString &a
     ++m_logsInFlight;
     engine->updateDimensionScore(quizMode, correct, item.rawId, item.word)
         .then(this,
-              [engine, store, correct, item, mode, quizMode, pack, answer, now]() -> QFuture<void> {
+              [engine, store, correct, item, quizMode, pack, answer, now]() -> QFuture<void> {
                   if (correct) {
                       if (!engine)
                           return QtFuture::makeReadyFuture();
@@ -357,7 +339,7 @@ void ReviewViewModel::logAnswer(const Word &item, bool correct, const QString &a
                   mistake.packId = pack;
                   mistake.itemType = storageName(ItemType::Word);
                   mistake.itemId = item.rawId;
-                  mistake.mistakeType = mode;
+                  mistake.mistakeType = storageName(quizMode);
                   mistake.userAnswer = answer;
                   mistake.correctAnswer = item.word;
                   mistake.mistakeCount = 1;
@@ -425,7 +407,7 @@ void ReviewViewModel::next()
     ++m_question;
     emit quizChanged();
     refreshWhenLogged();
-    emit message(QStringLiteral("🎉 恭喜完成这轮强化练习！"), QStringLiteral("green"));
+    emit message(tr("🎉 恭喜完成这轮强化练习！"), QColor::fromRgba(Palette::green));
 }
 
 void ReviewViewModel::closeQuiz()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/records/enums.h"
 #include "state/app_settings.h"
 #include "state/pack_manager.h"
 #include "state/study_engine.h"
@@ -29,13 +30,12 @@ class ReviewViewModel : public QObject
     Q_PROPERTY(PackState packState READ packState WRITE setPackState NOTIFY packStateChanged)
     Q_PROPERTY(AppSettings settings READ settings WRITE setSettings NOTIFY settingsChanged)
 
-    Q_PROPERTY(QVariantMap texts READ texts NOTIFY settingsChanged)
     Q_PROPERTY(QVariantList dashboardCards READ dashboardCards NOTIFY settingsChanged)
     Q_PROPERTY(QVariantList mistakeRows READ mistakeRows NOTIFY mistakesChanged)
     Q_PROPERTY(QString mistakeHeader READ mistakeHeader NOTIFY mistakesChanged)
 
     Q_PROPERTY(bool quizRunning READ quizRunning NOTIFY quizChanged)
-    Q_PROPERTY(QString mode READ mode NOTIFY quizChanged)
+    Q_PROPERTY(QuizModes::Mode mode READ mode NOTIFY quizChanged)
     Q_PROPERTY(QString quizTitle READ quizTitle NOTIFY quizChanged)
     Q_PROPERTY(int count READ count NOTIFY quizChanged)
     Q_PROPERTY(int currentIndex READ currentIndex NOTIFY quizChanged)
@@ -58,10 +58,10 @@ public:
 
     explicit ReviewViewModel(QObject *parent = nullptr);
 
-    // The screen's simplified → traditional table; other texts and modes pass through.
-    static QString translate(const QString &text, ChineseScript script);
     static QString spellingHint(const QString &word);
-    static QString titleForMode(const QString &mode);
+    // The name the learner reads for a kind of answer.
+    static QString modeName(QuizMode mode);
+    static QString titleForMode(QuizMode mode);
     static Word itemFromMistake(const Mistake &mistake);
     // The tapped mistake first, then the other entries on a different item, in list order.
     static QList<Word> retryItems(const QList<Mistake> &mistakes, int tapped);
@@ -94,13 +94,12 @@ public:
     void setSettings(const AppSettings &settings);
     QString packId() const { return m_packState.packIdOrFallback(); }
 
-    QVariantMap texts() const;
     QVariantList dashboardCards() const;
     QVariantList mistakeRows() const;
     QString mistakeHeader() const;
 
     bool quizRunning() const { return m_running; }
-    QString mode() const { return m_mode; }
+    QuizMode mode() const { return m_mode; }
     QString quizTitle() const { return titleForMode(m_mode); }
     int count() const { return int(m_items.size()); }
     int currentIndex() const { return m_index; }
@@ -112,18 +111,16 @@ public:
     bool answered() const { return m_answered; }
     bool correct() const { return m_correct; }
     bool hintShown() const { return m_hintShown; }
-    QString hintText() const { return QStringLiteral("提示: ") + spellingHint(current().word); }
+    QString hintText() const { return tr("提示: %1").arg(spellingHint(current().word)); }
     QString spellingInput() const { return m_spellingInput; }
     void setSpellingInput(const QString &text);
 
-    Q_INVOKABLE QString t(const QString &text) const { return translate(text, m_settings.chineseScript); }
-
     // Quiz on the first words of the current pack.
-    Q_INVOKABLE void startPackQuiz(const QString &mode);
+    Q_INVOKABLE void startPackQuiz(QuizModes::Mode mode);
     // "重新挑战" on a row of the mistakes book.
     Q_INVOKABLE void retry(int row);
     // `packWords`, when given, are the pack's words the options are drawn from; otherwise they are read.
-    void startQuiz(const QString &mode, const QList<Word> &items, std::optional<QList<Word>> packWords = {});
+    void startQuiz(QuizMode mode, const QList<Word> &items, std::optional<QList<Word>> packWords = {});
     Q_INVOKABLE void chooseOption(const QString &option);
     Q_INVOKABLE void submitSpelling();
     Q_INVOKABLE void showHint();
@@ -140,8 +137,8 @@ signals:
     void mistakesChanged();
     void quizChanged();
     void spellingInputChanged();
-    // A floating message; `tint` is "orange" or "green".
-    void message(const QString &text, const QString &tint);
+    // A floating message on the bar's colour: orange for a problem, green for a finished round.
+    void message(const QString &text, const QColor &tint);
 
 private:
     StudyEngine *study() const;
@@ -162,7 +159,7 @@ private:
     QRandomGenerator m_random;
 
     bool m_running = false;
-    QString m_mode;
+    QuizMode m_mode = QuizMode::Card;
     QList<Word> m_items;
     std::optional<QList<Word>> m_packWords; // for the running quiz
     int m_index = 0;

@@ -28,7 +28,6 @@ TestCase {
 
     function cleanup() {
         AppContext.reviewTab = 0
-        AppContext.settings.updateChineseScript(ChineseScript.Simplified)
     }
 
     function test_tabsFollowTheSharedTab() {
@@ -71,9 +70,8 @@ TestCase {
         compare(findChild(page, "noMistakes").visible, count === 0)
         if (count > 0)
             compare(findChild(page, "mistakesHeader").text, count + " 个错词需要消灭")
-        AppContext.settings.updateChineseScript(ChineseScript.Traditional)
-        compare(findChild(page, "reviewTab1").text, "錯題本")
-        compare(findChild(page, "reviewTitle").text, "強化練習 & 錯題")
+        compare(findChild(page, "reviewTab1").text, "错题本")
+        compare(findChild(page, "reviewTitle").text, "强化练习 & 错题")
     }
 
     function test_quizOpensAndClosesByKeyboard() {
@@ -83,6 +81,7 @@ TestCase {
         findChild(page, "startButton4").clicked() // 词义选择, below the fold
         tryVerify(() => vm.quizRunning, 20000)
         tryVerify(() => vm.options.length === 4, 20000)
+        compare(vm.mode, QuizMode.Meaning)
         compare(findChild(page, "quizTitle").text, "强化训练: 词义选择")
         verify(findChild(page, "quizScreen").visible)
         verify(!findChild(page, "reviewPages").visible)
@@ -101,6 +100,7 @@ TestCase {
         const vm = page.viewModel
         findChild(page, "startButton5").clicked() // 拼写冲关
         tryVerify(() => vm.quizRunning, 20000)
+        compare(vm.mode, QuizMode.Spelling)
         compare(findChild(page, "quizTitle").text, "强化训练: 拼写冲关")
         verify(findChild(page, "checkButton").visible)
         verify(!findChild(page, "option0") || !findChild(page, "option0").visible)

@@ -1,13 +1,16 @@
 #include "core/database/database_executor.h"
+#include "core/theme/app_theme.h"
 #include "fakes/fake_platform.h"
 #include "state/app_context.h"
 #include "unit/store_fixture.h"
 #include "views/learning_tips_view.h"
 #include "views/review_view.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 
 namespace {
 
@@ -33,6 +36,44 @@ Mistake mistake(const QString &itemId, const QString &type, int count = 1, const
     m.word = itemType == QLatin1String("word") ? std::optional(itemId) : std::nullopt;
     return m;
 }
+
+// Marks every text of one context, so a test sees which texts went through tr()
+// and when they were read again.
+class MarkingTranslator : public QTranslator
+{
+public:
+    explicit MarkingTranslator(const char *context) : m_context(context) {}
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *source, const char * = nullptr, int = -1) const override
+    {
+        if (qstrcmp(context, m_context) != 0)
+            return QString();
+        return QStringLiteral("<") + QString::fromUtf8(source) + QStringLiteral(">");
+    }
+
+private:
+    const char *m_context;
+};
+
+// Installs the translator for the life of the scope.
+struct Installed
+{
+    explicit Installed(QTranslator &translator) : translator(translator)
+    {
+        QCoreApplication::installTranslator(&translator);
+    }
+    ~Installed() { QCoreApplication::removeTranslator(&translator); }
+    QTranslator &translator;
+};
+
+AppSettings settingsIn(ChineseScript script)
+{
+    AppSettings settings;
+    settings.chineseScript = script;
+    return settings;
+}
+
+const QColor kOrange = QColor::fromRgba(Palette::orange);
 
 QStringList rawIds(const QList<Word> &items)
 {
@@ -91,7 +132,7 @@ struct Quiz
     bool logged() { return QTest::qWaitFor([&] { return vm.logsInFlight() == 0; }, 20000); }
     bool refreshed() { return awaitFuture(study->refreshAllData()); }
 
-    bool startFromPack(const QString &mode)
+    bool startFromPack(QuizMode mode)
     {
         vm.startPackQuiz(mode);
         return QTest::qWaitFor([&] { return vm.quizRunning(); }, 20000) && optionsReady();
@@ -239,46 +280,103 @@ private slots:
 
     void titles_data()
     {
-        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QuizMode>("mode");
         QTest::addColumn<QString>("title");
-        QTest::newRow("listening") << "listening" << "强化训练: 听音识词";
-        QTest::newRow("meaning") << "meaning" << "强化训练: 词义选择";
-        QTest::newRow("spelling") << "spelling" << "强化训练: 拼写冲关";
-        QTest::newRow("card") << "card" << "强化训练: 拼写冲关";
-        QTest::newRow("ai_practice") << "ai_practice" << "强化训练: 拼写冲关";
+        QTest::newRow("listening") << QuizMode::Listening << "强化训练: 听音识词";
+        QTest::newRow("meaning") << QuizMode::Meaning << "强化训练: 词义选择";
+        QTest::newRow("spelling") << QuizMode::Spelling << "强化训练: 拼写冲关";
+        QTest::newRow("card") << QuizMode::Card << "强化训练: 拼写冲关";
+        QTest::newRow("ai_practice") << QuizMode::AiPractice << "强化训练: 拼写冲关";
     }
     void titles()
     {
-        QFETCH(QString, mode);
+        QFETCH(QuizMode, mode);
         QTEST(ReviewViewModel::titleForMode(mode), "title");
     }
 
-    void mistakeRowsFollowTheScript()
+    void mistakeRows()
     {
         ReviewViewModel vm;
         StudyState state;
-        state.activeMistakes = {mistake("w1", "spelling", 2), mistake("p1", "card", 1, "phrase")};
+        state.activeMistakes = {mistake("w1", "spelling", 2), mistake("p1", "card", 1, "phrase"),
+                                mistake("w2", "ai_practice"), mistake("w3", "drawing", 3)};
         state.activeMistakes[0].meaning = QStringLiteral("苹果");
         vm.setStudyState(state);
-        QCOMPARE(vm.mistakeHeader(), "2 个错词需要消灭");
-        QVariantMap first = vm.mistakeRows().first().toMap();
-        QCOMPARE(first["title"].toString(), "w1");
-        QCOMPARE(first["meaning"].toString(), "苹果");
-        QCOMPARE(first["detail"].toString(), "次错误: 2  |  模式: spelling");
-        QCOMPARE(vm.mistakeRows().last().toMap()["title"].toString(), QString());
+        QCOMPARE(vm.mistakeHeader(), "4 个错词需要消灭");
+        const QVariantList rows = vm.mistakeRows();
+        QCOMPARE(rows.size(), 4);
+        QCOMPARE(rows[0].toMap()["title"].toString(), "w1");
+        QCOMPARE(rows[0].toMap()["meaning"].toString(), "苹果");
+        QCOMPARE(rows[1].toMap()["title"].toString(), QString()); // a phrase has no joined word
+        // The kind reads by its name; one this build does not know shows as stored.
+        QCOMPARE(rows[0].toMap()["detail"].toString(), "次错误: 2  |  模式: 拼写冲关");
+        QCOMPARE(rows[1].toMap()["detail"].toString(), "次错误: 1  |  模式: 单词卡片");
+        QCOMPARE(rows[2].toMap()["detail"].toString(), "次错误: 1  |  模式: AI 魔法小测");
+        QCOMPARE(rows[3].toMap()["detail"].toString(), "次错误: 3  |  模式: drawing");
 
-        AppSettings settings;
-        settings.chineseScript = ChineseScript::Traditional;
-        vm.setSettings(settings);
-        QCOMPARE(vm.mistakeHeader(), "2 個錯詞需要消滅");
-        QCOMPARE(vm.mistakeRows().first().toMap()["meaning"].toString(), "蘋果"); // content follows too
-        QCOMPARE(vm.mistakeRows().first().toMap()["detail"].toString(), "次錯誤: 2  |  模式: spelling");
+        // Content follows the script through the record, not the translator.
+        vm.setSettings(settingsIn(ChineseScript::Traditional));
+        QCOMPARE(vm.mistakeRows().first().toMap()["meaning"].toString(), "蘋果");
+    }
+
+    void dashboardEntries()
+    {
+        ReviewViewModel vm;
         const QVariantList cards = vm.dashboardCards();
         QCOMPARE(cards.size(), 6);
-        QCOMPARE(cards[0].toMap()["title"].toString(), "🧙♂️ 學習魔法卡片");
+        QStringList routes;
+        QList<QuizMode> modes;
+        for (const QVariant &card : cards) {
+            const QVariantMap entry = card.toMap();
+            QVERIFY(entry["colour"].value<QColor>().isValid());
+            if (entry.contains("mode")) {
+                QCOMPARE(entry["route"].toString(), QString());
+                modes.append(entry["mode"].value<QuizMode>());
+            } else {
+                routes.append(entry["route"].toString());
+            }
+        }
+        QCOMPARE(routes, (QStringList{"/learning-tips", "/ai-practice", "/ai-sparring"}));
+        QCOMPARE(modes, (QList<QuizMode>{QuizMode::Listening, QuizMode::Meaning, QuizMode::Spelling}));
         QCOMPARE(cards[5].toMap()["title"].toString(), "✍️ 拼写冲关");
-        QCOMPARE(vm.texts()["下一题"].toString(), "下一題");
-        QCOMPARE(vm.t("开始练习"), "开始练习");
+        QCOMPARE(cards[5].toMap()["colour"].value<QColor>(), QColor::fromRgba(Palette::purple));
+    }
+
+    // A script switch installs the translator first, then reaches the view-models:
+    // every text they compose must be read again, whole, through tr().
+    void textsFollowTheTranslator()
+    {
+        ReviewViewModel vm;
+        StudyState state;
+        state.activeMistakes = {mistake("w1", "meaning", 2)};
+        vm.setStudyState(state);
+        LearningTipsViewModel tips;
+        tips.setUserName("小明");
+        QSignalSpy mistakes(&vm, &ReviewViewModel::mistakesChanged);
+        QSignalSpy dashboard(&vm, &ReviewViewModel::settingsChanged);
+        QSignalSpy quiz(&vm, &ReviewViewModel::quizChanged);
+        QSignalSpy tipTexts(&tips, &LearningTipsViewModel::scriptChanged);
+        QSignalSpy greeting(&tips, &LearningTipsViewModel::greetingChanged);
+
+        MarkingTranslator reviewTranslator("ReviewViewModel");
+        MarkingTranslator tipsTranslator("LearningTipsViewModel");
+        Installed review(reviewTranslator);
+        Installed tipsInstalled(tipsTranslator);
+        vm.setSettings(settingsIn(ChineseScript::Traditional));
+        tips.setScript(ChineseScript::Traditional);
+        QVERIFY(!mistakes.isEmpty() && !dashboard.isEmpty() && !quiz.isEmpty());
+        QCOMPARE(tipTexts.size(), 1);
+        QCOMPARE(greeting.size(), 1);
+
+        QCOMPARE(vm.mistakeHeader(), "<1 个错词需要消灭>");
+        QCOMPARE(vm.mistakeRows().first().toMap()["detail"].toString(), "<次错误: 2  |  模式: <词义选择>>");
+        QCOMPARE(ReviewViewModel::titleForMode(QuizMode::Listening), "<强化训练: <听音识词>>");
+        QCOMPARE(vm.dashboardCards().first().toMap()["title"].toString(), "🧙♂️ <学习魔法卡片>");
+        QCOMPARE(tips.greeting(), "<Hey 小明，掌握这些神奇的“学习魔法”，能让你的英语学得轻松又好玩哦！✨>");
+        const QVariantMap tip = LearningTipsViewModel::tips().first().toMap();
+        QCOMPARE(tip["title"].toString(), "<🧩 单词就像乐高积木>");
+        QCOMPARE(tip["action"].toString(), "<尝试把今天的单词连成词组>");
+        QCOMPARE(tip["route"].toString(), "/study?type=word"); // not a text
     }
 
     void startTab_data()
@@ -301,10 +399,10 @@ private slots:
     {
         Quiz quiz({});
         QSignalSpy messages(&quiz.vm, &ReviewViewModel::message);
-        quiz.vm.startPackQuiz("meaning");
+        quiz.vm.startPackQuiz(QuizMode::Meaning);
         QVERIFY(messages.count() == 1 || messages.wait(20000)); // a fast store may answer at once
         QCOMPARE(messages.first().at(0).toString(), "词库暂无单词进行此练习，先去多背几个词吧！");
-        QCOMPARE(messages.first().at(1).toString(), "orange");
+        QCOMPARE(messages.first().at(1).value<QColor>(), kOrange);
         QVERIFY(!quiz.vm.quizRunning());
     }
 
@@ -334,10 +432,10 @@ private slots:
         if (retry)
             vm.retry(0);
         else
-            vm.startPackQuiz("meaning");
+            vm.startPackQuiz(QuizMode::Meaning);
         QTRY_COMPARE_WITH_TIMEOUT(messages.size(), 1, 20000);
         QCOMPARE(messages.first().at(0).toString(), "读取单词失败，请稍后再试");
-        QCOMPARE(messages.first().at(1).toString(), "orange");
+        QCOMPARE(messages.first().at(1).value<QColor>(), kOrange);
         QCOMPARE(vm.quizRunning(), retry); // a retry shows its question; the options never come
         QVERIFY(vm.options().isEmpty());
     }
@@ -361,7 +459,7 @@ private slots:
                 expected.append(QStringLiteral("w%1").arg(i));
         }
         Quiz quiz(texts);
-        QVERIFY(quiz.startFromPack("meaning"));
+        QVERIFY(quiz.startFromPack(QuizMode::Meaning));
         QCOMPARE(quiz.vm.count(), questions);
         QStringList asked = rawIds(quiz.vm.items());
         QVERIFY(asked != expected); // shuffled (seeded, so this holds every run)
@@ -376,7 +474,7 @@ private slots:
     {
         // Two distinct texts only: every question still gets its options and the quiz finishes.
         Quiz quiz({"go", "go", "cat"});
-        QVERIFY(quiz.startFromPack("listening"));
+        QVERIFY(quiz.startFromPack(QuizMode::Listening));
         QSignalSpy messages(&quiz.vm, &ReviewViewModel::message);
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(quiz.vm.options().size(), 2);
@@ -393,7 +491,7 @@ private slots:
         QVERIFY(!quiz.vm.quizRunning());
         QCOMPARE(messages.size(), 1);
         QCOMPARE(messages.first().at(0).toString(), "🎉 恭喜完成这轮强化练习！");
-        QCOMPARE(messages.first().at(1).toString(), "green");
+        QCOMPARE(messages.first().at(1).value<QColor>(), QColor::fromRgba(Palette::green));
         QVERIFY(quiz.logged());
         QCOMPARE(quiz.openMistakes(), QStringList());
     }
@@ -402,6 +500,7 @@ private slots:
     {
         Quiz quiz({"apple", "go", "cat", "dog"}, {mistake("w1", "meaning"), mistake("w1", "spelling")});
         QVERIFY(quiz.retry("w1", "meaning"));
+        QCOMPARE(quiz.vm.mode(), QuizMode::Meaning);
         QCOMPARE(quiz.vm.quizTitle(), "强化训练: 词义选择");
         QCOMPARE(quiz.vm.count(), 1); // the other entry is the same item
         quiz.vm.chooseOption("apple");
@@ -415,15 +514,15 @@ private slots:
 
     void wrongAnswerCountsTwiceWithTheLearnersAnswer_data()
     {
-        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QuizMode>("mode");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("choice") << "meaning" << QString() << QString();
-        QTest::newRow("spelling") << "spelling" << " Aple " << "aple";
+        QTest::newRow("choice") << QuizMode::Meaning << QString() << QString();
+        QTest::newRow("spelling") << QuizMode::Spelling << " Aple " << "aple";
     }
     void wrongAnswerCountsTwiceWithTheLearnersAnswer()
     {
-        QFETCH(QString, mode);
+        QFETCH(QuizMode, mode);
         QFETCH(QString, typed);
         QFETCH(QString, stored);
         Quiz quiz({"apple", "go", "cat", "dog"});
@@ -438,7 +537,7 @@ private slots:
         }
         QVERIFY(quiz.vm.answered() && !quiz.vm.correct());
         QVERIFY(quiz.logged());
-        QCOMPARE(quiz.openMistakes(), QStringList{QStringLiteral("w1/%1x2:%2").arg(mode, stored)});
+        QCOMPARE(quiz.openMistakes(), QStringList{QStringLiteral("w1/%1x2:%2").arg(storageName(mode), stored)});
     }
 
     void typedWithBlanksAndCapitalIsRight()
@@ -454,17 +553,27 @@ private slots:
         QCOMPARE(quiz.openMistakes(), QStringList());
     }
 
+    // A card mistake, or one of a kind this build does not know, is retried as a
+    // choice under the spelling title; a right answer resolves only a card mistake.
+    void otherModesRunAsSpellingTitledChoice_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("open");
+        QTest::newRow("card") << "card" << QStringList();
+        QTest::newRow("unknown kind") << "drawing" << QStringList{"w1/drawingx1:"};
+    }
     void otherModesRunAsSpellingTitledChoice()
     {
-        Quiz quiz({"apple", "go", "cat", "dog", "red"}, {mistake("w1", "card")});
-        QVERIFY(quiz.retry("w1", "card"));
+        QFETCH(QString, kind);
+        Quiz quiz({"apple", "go", "cat", "dog", "red"}, {mistake("w1", kind)});
+        QVERIFY(quiz.retry("w1", kind));
         QCOMPARE(quiz.vm.quizTitle(), "强化训练: 拼写冲关");
-        QCOMPARE(quiz.vm.mode(), "card");
+        QCOMPARE(quiz.vm.mode(), QuizMode::Card);
         QCOMPARE(quiz.vm.options().size(), 4);
         QVERIFY(quiz.vm.options().contains("apple"));
         quiz.vm.chooseOption("apple");
         QVERIFY(quiz.logged());
-        QCOMPARE(quiz.openMistakes(), QStringList());
+        QTEST(quiz.openMistakes(), "open");
     }
 
     void phraseMistakeStaysOpenAfterARightRetry()
@@ -482,7 +591,7 @@ private slots:
     void closingKeepsWhatWasAnswered()
     {
         Quiz quiz({"apple", "go", "cat", "dog"});
-        QVERIFY(quiz.startFromPack("meaning"));
+        QVERIFY(quiz.startFromPack(QuizMode::Meaning));
         QSignalSpy messages(&quiz.vm, &ReviewViewModel::message);
         const QString asked = quiz.vm.current().rawId;
         const QString chosen = quiz.wrongOption();
@@ -510,7 +619,7 @@ private slots:
     {
         QFETCH(bool, finish);
         Quiz quiz({"apple", "go"});
-        QVERIFY(quiz.startFromPack("meaning"));
+        QVERIFY(quiz.startFromPack(QuizMode::Meaning));
         quiz.vm.chooseOption(quiz.wrongOption());
         if (finish) {
             quiz.vm.next();
@@ -527,7 +636,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(quiz.study->state().activeMistakes.size() == expected
                                      && !quiz.study->state().isLoading, 20000);
         for (const QVariant &row : quiz.vm.mistakeRows())
-            QVERIFY2(row.toMap()["detail"].toString().startsWith("次错误: 2  |  模式: meaning"),
+            QVERIFY2(row.toMap()["detail"].toString() == "次错误: 2  |  模式: 词义选择",
                      qPrintable(row.toMap()["detail"].toString()));
     }
 
