@@ -9,7 +9,7 @@ ApplicationWindow {
 
     readonly property var theme: Theme.current
 
-    title: "澜朵英语"
+    title: qsTr("澜朵英语")
     width: 440
     height: 820
     minimumWidth: 360

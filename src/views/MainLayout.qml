@@ -7,12 +7,10 @@ import Lumora
 Page {
     id: layout
 
-    background: Rectangle { color: Theme.current.background }
+    // Outside the delegates: a script switch re-reads the labels and keeps the tabs.
+    readonly property var tabLabels: [qsTr("首页"), qsTr("练习"), qsTr("报告"), qsTr("设置")]
 
-    MainLayoutModel {
-        id: model
-        chineseScript: AppContext.settings.state.chineseScript
-    }
+    background: Rectangle { color: Theme.current.background }
 
     StackLayout {
         id: tabs
@@ -38,7 +36,7 @@ Page {
             height: 6
             gradient: Gradient {
                 GradientStop { position: 0; color: "transparent" }
-                GradientStop { position: 1; color: Theme.dark ? "#40000000" : "#14000000" }
+                GradientStop { position: 1; color: Theme.current.barShadow }
             }
         }
 
@@ -47,7 +45,7 @@ Page {
             spacing: 0
 
             Repeater {
-                model: model.tabLabels
+                model: ["home", "dumbbell", "chart", "settings"]
 
                 delegate: ItemDelegate {
                     id: tab
@@ -55,25 +53,24 @@ Page {
                     required property int index
                     required property string modelData
                     readonly property bool selected: AppContext.activeTab === index
-                    readonly property color tint: selected ? Theme.current.primary : "#9E9E9E"
+                    readonly property color tint: selected ? Theme.current.primary : Theme.current.hint
 
                     objectName: "tab" + index
+                    text: layout.tabLabels[index]
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     onClicked: AppContext.activeTab = index
 
                     contentItem: Column {
                         spacing: 4
-                        TabIcon {
+                        AppIcon {
                             anchors.horizontalCenter: parent.horizontalCenter
-                            width: 24
-                            height: 24
-                            index: tab.index
+                            iconName: tab.modelData
                             color: tab.tint
                         }
                         Text {
                             anchors.horizontalCenter: parent.horizontalCenter
-                            text: tab.modelData
+                            text: tab.text
                             font: Theme.current.bodySmall.font
                             color: tab.tint
                         }

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import QtQuick.Shapes
 import Lumora
 
 // The current pack's dashboard: growth tree, today's task, the study entries
@@ -13,9 +12,6 @@ Page {
 
     readonly property var theme: Theme.current
     readonly property bool showContent: !vm.isLoading && vm.hasPack
-    readonly property color green: "#4CAF50"
-    readonly property color blue: "#2196F3"
-    readonly property color orange: "#FF9800"
 
     background: Rectangle { color: page.theme.background }
 
@@ -27,22 +23,6 @@ Page {
     }
 
     Component.onCompleted: vm.loadUnits()
-
-    // A plain rounded card with a soft shadow.
-    component Card: Rectangle {
-        radius: page.theme.cardRadius
-        color: page.theme.card
-        border.width: page.theme.dark ? 1 : 0
-        border.color: Qt.alpha(page.theme.outlineVariant, 0.5)
-        Rectangle {
-            z: -1
-            anchors.fill: parent
-            anchors.topMargin: 2
-            anchors.bottomMargin: -2
-            radius: parent.radius
-            color: page.theme.cardShadow
-        }
-    }
 
     // One of today's two numbers in its coloured circle.
     component TaskCircle: Column {
@@ -64,7 +44,7 @@ Page {
                 objectName: circle.name
                 anchors.centerIn: parent
                 text: circle.value
-                font: Theme.restyled(page.theme.bodyLarge.font, 20, Font.Bold)
+                font: Theme.restyled(page.theme.bodyLarge.font, Theme.textSize.titleLarge, Font.Bold)
                 color: circle.tint
             }
         }
@@ -76,16 +56,55 @@ Page {
         }
     }
 
-    readonly property var entryIcons: ({
-        // a capital A
-        "word": "M4 20 L10 4 L14 4 L20 20 L16.6 20 L15.1 16 L8.9 16 L7.4 20 Z M10 13 L14 13 L12 7.6 Z",
-        // an open book
-        "phrase": "M2 5 Q7 3 11.3 5.6 L11.3 20 Q7 17.8 2 19.4 Z M12.7 5.6 Q17 3 22 5 L22 19.4 Q17 17.8 12.7 20 Z",
-        // two speech bubbles, one language answering the other
-        "sentence": "M2 3 L13 3 L13 12 L7 12 L4 15 L4 12 L2 12 Z M11 9 L22 9 L22 18 L20 18 L20 21 L17 18 L11 18 Z",
-        // a clipboard with an exclamation mark
-        "mistakes": "M5 4 L9 4 L9 2 L15 2 L15 4 L19 4 L19 22 L5 22 Z M11 8 L13 8 L13 15 L11 15 Z M11 17 L13 17 L13 19 L11 19 Z"
-    })
+    // A study entry of the two-column grid: icon, title and count.
+    component EntryCard: Card {
+        id: entry
+        property string iconName
+        property color tint
+        property string title
+        property string countLine
+        Layout.fillWidth: true
+        Layout.preferredWidth: 1 // equal halves
+        padding: 16
+        spacing: 8
+        clickable: true
+
+        RowLayout {
+            Layout.fillWidth: true
+            Rectangle {
+                implicitWidth: 40
+                implicitHeight: 40
+                radius: 12
+                color: Qt.alpha(entry.tint, 0.12)
+                AppIcon {
+                    anchors.centerIn: parent
+                    iconName: entry.iconName
+                    color: entry.tint
+                }
+            }
+            Item { Layout.fillWidth: true }
+            Rectangle {
+                Layout.alignment: Qt.AlignTop
+                implicitWidth: 8
+                implicitHeight: 8
+                radius: 4
+                color: entry.tint
+            }
+        }
+        Label {
+            Layout.fillWidth: true
+            text: entry.title
+            font: Theme.restyled(page.theme.bodyLarge.font, 0, Font.Bold)
+            color: page.theme.onSurface
+            elide: Text.ElideRight
+        }
+        Label {
+            Layout.fillWidth: true
+            text: entry.countLine
+            font: page.theme.bodySmall.font
+            color: page.theme.hint
+        }
+    }
 
     header: ToolBar {
         visible: page.showContent
@@ -108,24 +127,15 @@ Page {
             ToolButton {
                 objectName: "switchPackButton"
                 Layout.rightMargin: 4
+                text: qsTr("切换书籍")
+                font: page.theme.labelLarge.font
+                icon.source: "qrc:/assets/icons/swap.svg"
+                icon.color: page.theme.primary
+                icon.width: 20
+                icon.height: 20
+                spacing: 6
+                Material.foreground: page.theme.primary
                 onClicked: Router.go("/pack-selection")
-                contentItem: Row {
-                    spacing: 6
-                    LineGlyph {
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: 20
-                        height: 20
-                        // two opposite arrows
-                        fill: "M7 4 L2 9 L7 14 L7 10.5 L16 10.5 L16 7.5 L7 7.5 Z M17 10 L22 15 L17 20 L17 16.5 L8 16.5 L8 13.5 L17 13.5 Z"
-                        color: page.theme.primary
-                    }
-                    Label {
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: vm.switchPackText
-                        font: page.theme.labelLarge.font
-                        color: page.theme.primary
-                    }
-                }
             }
         }
     }
@@ -141,7 +151,7 @@ Page {
         objectName: "noPackText"
         anchors.centerIn: parent
         visible: !vm.isLoading && !vm.hasPack
-        text: vm.noPackText
+        text: qsTr("请先选择学习包")
         font: page.theme.bodyLarge.font
         color: page.theme.bodyMedium.color
     }
@@ -166,46 +176,42 @@ Page {
             spacing: 16
 
             // ---- growth ----
-            Rectangle {
+            Card {
                 objectName: "growthCard"
                 Layout.fillWidth: true
-                implicitHeight: Math.max(tree.implicitHeight, growthText.implicitHeight) + 32
-                radius: page.theme.cardRadius
+                padding: 16
                 border.width: 1
-                border.color: page.theme.dark ? Qt.alpha("#10B981", 0.25) : "#DCFCE7"
+                border.color: page.theme.successBorder
                 gradient: Gradient {
-                    GradientStop { position: 0; color: page.theme.dark ? "#1E293B" : "white" }
-                    GradientStop { position: 1; color: page.theme.dark ? "#064E3B" : "#F0FDF4" }
+                    GradientStop { position: 0; color: page.theme.raisedTop }
+                    GradientStop { position: 1; color: page.theme.successBottom }
                 }
 
                 RowLayout {
-                    anchors.fill: parent
-                    anchors.margins: 16
+                    Layout.fillWidth: true
                     spacing: 16
 
                     GrowthTreeWidget {
-                        id: tree
                         Layout.alignment: Qt.AlignVCenter
                         masteredCount: vm.mastered
                     }
 
                     ColumnLayout {
-                        id: growthText
                         Layout.fillWidth: true
                         Layout.alignment: Qt.AlignVCenter
                         spacing: 8
 
                         Label {
                             Layout.fillWidth: true
-                            text: vm.growthHeading
-                            font: Theme.restyled(page.theme.titleLarge.font, 18, Font.Bold)
+                            text: qsTr("我的英语成长树")
+                            font: Theme.restyled(page.theme.titleLarge.font, Theme.textSize.title, Font.Bold)
                             color: page.theme.primary
                         }
                         Label {
                             objectName: "growthMessage"
                             Layout.fillWidth: true
                             text: vm.growthMessage
-                            font: Theme.restyled(page.theme.bodyMedium.font, 13)
+                            font: Theme.restyled(page.theme.bodyMedium.font, Theme.textSize.note)
                             color: page.theme.bodyLarge.color
                             wrapMode: Text.WordWrap
                         }
@@ -214,19 +220,19 @@ Page {
                             Layout.fillWidth: true
                             implicitHeight: 8
                             radius: 4
-                            color: page.theme.dark ? Qt.alpha("white", 0.12) : "#E5E7EB"
+                            color: page.theme.divider
                             Rectangle {
                                 width: parent.width * vm.progress
                                 height: parent.height
                                 radius: 4
-                                color: page.green
+                                color: page.theme.success
                             }
                         }
                         Label {
                             objectName: "masteryLine"
                             text: vm.masteryLine
-                            font: Theme.restyled(page.theme.bodySmall.font, 12)
-                            color: "#9E9E9E"
+                            font: Theme.restyled(page.theme.bodySmall.font, Theme.textSize.small)
+                            color: page.theme.hint
                         }
                     }
                 }
@@ -235,83 +241,78 @@ Page {
             // ---- today's task ----
             Card {
                 Layout.fillWidth: true
-                implicitHeight: taskColumn.implicitHeight + 40
+                padding: 20
+                spacing: 16
 
-                ColumnLayout {
-                    id: taskColumn
-                    anchors.fill: parent
-                    anchors.margins: 20
-                    spacing: 16
-
-                    RowLayout {
+                RowLayout {
+                    Layout.fillWidth: true
+                    Label {
                         Layout.fillWidth: true
+                        text: qsTr("今日任务")
+                        font: Theme.restyled(page.theme.titleLarge.font, Theme.textSize.title, Font.Bold)
+                        color: page.theme.onSurface
+                    }
+                    Rectangle {
+                        objectName: "doneBadge"
+                        visible: vm.todayCompleted
+                        implicitWidth: doneText.implicitWidth + 16
+                        implicitHeight: doneText.implicitHeight + 8
+                        radius: height / 2
+                        color: Qt.alpha(page.theme.success, 0.15)
                         Label {
-                            Layout.fillWidth: true
-                            text: vm.taskHeading
-                            font: Theme.restyled(page.theme.titleLarge.font, 18, Font.Bold)
-                            color: page.theme.onSurface
-                        }
-                        Rectangle {
-                            objectName: "doneBadge"
-                            visible: vm.todayCompleted
-                            implicitWidth: doneText.implicitWidth + 16
-                            implicitHeight: doneText.implicitHeight + 8
-                            radius: height / 2
-                            color: Qt.alpha(page.green, 0.15)
-                            Label {
-                                id: doneText
-                                anchors.centerIn: parent
-                                text: vm.doneBadgeText
-                                font: Theme.restyled(page.theme.bodySmall.font, 0, Font.Bold)
-                                color: page.theme.dark ? "#81C784" : "#2E7D32"
-                            }
+                            id: doneText
+                            anchors.centerIn: parent
+                            text: qsTr("🎉 已达标")
+                            font: Theme.restyled(page.theme.bodySmall.font, 0, Font.Bold)
+                            color: page.theme.successText
                         }
                     }
+                }
 
-                    RowLayout {
-                        Layout.fillWidth: true
-                        Item { Layout.fillWidth: true }
-                        TaskCircle {
-                            name: "newToday"
-                            value: vm.newToday
-                            label: vm.newTodayLabel
-                            tint: page.blue
-                        }
-                        Item { Layout.fillWidth: true }
-                        TaskCircle {
-                            name: "dueToday"
-                            value: vm.dueToday
-                            label: vm.dueTodayLabel
-                            tint: page.orange
-                        }
-                        Item { Layout.fillWidth: true }
+                RowLayout {
+                    Layout.fillWidth: true
+                    Item { Layout.fillWidth: true }
+                    TaskCircle {
+                        name: "newToday"
+                        value: vm.newToday
+                        label: qsTr("今日新词")
+                        tint: page.theme.info
                     }
+                    Item { Layout.fillWidth: true }
+                    TaskCircle {
+                        name: "dueToday"
+                        value: vm.dueToday
+                        label: qsTr("今日复习")
+                        tint: page.theme.warning
+                    }
+                    Item { Layout.fillWidth: true }
+                }
 
-                    Button {
-                        id: startButton
-                        objectName: "startButton"
-                        Layout.fillWidth: true
-                        implicitHeight: 50
-                        text: vm.startText
-                        font: page.theme.buttonFont
-                        onClicked: {
-                            if (vm.hasTodayTask)
-                                Router.push("/study?type=word")
-                            else
-                                doneMessage.show()
-                        }
-                        background: Rectangle {
-                            radius: page.theme.buttonRadius
-                            color: startButton.down ? Qt.darker(page.theme.buttonBackground, 1.15)
-                                                    : page.theme.buttonBackground
-                        }
-                        contentItem: Label {
-                            text: startButton.text
-                            font: startButton.font
-                            color: page.theme.buttonForeground
-                            horizontalAlignment: Text.AlignHCenter
-                            verticalAlignment: Text.AlignVCenter
-                        }
+                Button {
+                    id: startButton
+                    objectName: "startButton"
+                    Layout.fillWidth: true
+                    implicitHeight: 50
+                    text: qsTr("开始今天的 5 分钟")
+                    font: page.theme.buttonFont
+                    onClicked: {
+                        if (vm.hasTodayTask)
+                            Router.push("/study?type=word")
+                        else
+                            doneMessage.show(qsTr("今天的任务都完成啦！可以去复习错题或者选择其它书籍。"),
+                                             page.theme.success)
+                    }
+                    background: Rectangle {
+                        radius: page.theme.buttonRadius
+                        color: startButton.down ? Qt.darker(page.theme.buttonBackground, 1.15)
+                                                : page.theme.buttonBackground
+                    }
+                    contentItem: Label {
+                        text: startButton.text
+                        font: startButton.font
+                        color: page.theme.buttonForeground
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
                     }
                 }
             }
@@ -325,70 +326,27 @@ Page {
 
                 Repeater {
                     model: vm.entries
-                    delegate: Card {
-                        id: entry
+                    delegate: EntryCard {
                         required property var modelData
-                        objectName: "entry_" + modelData.kind
-                        Layout.fillWidth: true
-                        Layout.preferredWidth: 1 // equal halves
-                        implicitHeight: entryColumn.implicitHeight + 32
+                        objectName: "entry_" + modelData.type
+                        iconName: modelData.icon
+                        tint: modelData.color
+                        title: modelData.title
+                        countLine: modelData.countLine
+                        onClicked: Router.push(modelData.path)
+                    }
+                }
 
-                        ColumnLayout {
-                            id: entryColumn
-                            anchors.fill: parent
-                            anchors.margins: 16
-                            spacing: 8
-
-                            RowLayout {
-                                Layout.fillWidth: true
-                                Rectangle {
-                                    implicitWidth: 40
-                                    implicitHeight: 40
-                                    radius: 12
-                                    color: Qt.alpha(entry.modelData.color, 0.12)
-                                    LineGlyph {
-                                        anchors.centerIn: parent
-                                        fill: page.entryIcons[entry.modelData.kind]
-                                        color: entry.modelData.color
-                                    }
-                                }
-                                Item { Layout.fillWidth: true }
-                                Rectangle {
-                                    Layout.alignment: Qt.AlignTop
-                                    implicitWidth: 8
-                                    implicitHeight: 8
-                                    radius: 4
-                                    color: entry.modelData.color
-                                }
-                            }
-                            Label {
-                                Layout.fillWidth: true
-                                text: entry.modelData.title
-                                font: Theme.restyled(page.theme.bodyLarge.font, 0, Font.Bold)
-                                color: page.theme.onSurface
-                                elide: Text.ElideRight
-                            }
-                            Label {
-                                Layout.fillWidth: true
-                                text: entry.modelData.countLine
-                                font: page.theme.bodySmall.font
-                                color: "#9E9E9E"
-                            }
-                        }
-
-                        MouseArea {
-                            anchors.fill: parent
-                            cursorShape: Qt.PointingHandCursor
-                            onClicked: {
-                                if (entry.modelData.path !== "") {
-                                    Router.push(entry.modelData.path)
-                                } else {
-                                    // The practice tab, opened on its mistakes book.
-                                    AppContext.activeTab = 1
-                                    AppContext.reviewTab = 1
-                                }
-                            }
-                        }
+                EntryCard {
+                    objectName: "entry_mistakes"
+                    iconName: "clipboard-alert"
+                    tint: page.theme.danger
+                    title: qsTr("错题本")
+                    countLine: vm.mistakesLine
+                    onClicked: {
+                        // The practice tab, opened on its mistakes book.
+                        AppContext.activeTab = 1
+                        AppContext.reviewTab = 1
                     }
                 }
             }
@@ -397,8 +355,8 @@ Page {
             Label {
                 visible: vm.showUnits
                 Layout.topMargin: 4
-                text: vm.unitListHeading
-                font: Theme.restyled(page.theme.titleLarge.font, 18, Font.Bold)
+                text: qsTr("单元列表")
+                font: Theme.restyled(page.theme.titleLarge.font, Theme.textSize.title, Font.Bold)
                 color: page.theme.onSurface
             }
 
@@ -410,13 +368,14 @@ Page {
                     required property int index
                     objectName: "unitRow" + index
                     Layout.fillWidth: true
-                    implicitHeight: unitRow.implicitHeight + 24
+                    padding: 12
+                    clickable: true
+                    // The unit is not passed on: study starts on today's words.
+                    onClicked: Router.push("/study?type=word")
 
                     RowLayout {
-                        id: unitRow
-                        anchors.fill: parent
-                        anchors.leftMargin: 16
-                        anchors.rightMargin: 12
+                        Layout.fillWidth: true
+                        Layout.leftMargin: 4
                         spacing: 14
 
                         Rectangle {
@@ -437,7 +396,7 @@ Page {
                             Label {
                                 Layout.fillWidth: true
                                 text: unit.modelData.title
-                                font: Theme.restyled(page.theme.bodyLarge.font, 15, Font.DemiBold)
+                                font: Theme.restyled(page.theme.bodyLarge.font, Theme.textSize.button, Font.DemiBold)
                                 color: page.theme.onSurface
                                 elide: Text.ElideRight
                             }
@@ -447,57 +406,23 @@ Page {
                                 color: page.theme.bodyMedium.color
                             }
                         }
-                        LineGlyph {
+                        AppIcon {
+                            iconName: "chevron-right"
                             width: 20
                             height: 20
-                            fill: "M9 5 L16 12 L9 19 L7.6 17.6 L13.2 12 L7.6 6.4 Z"
                             color: page.theme.outline
                         }
-                    }
-
-                    MouseArea {
-                        anchors.fill: parent
-                        cursorShape: Qt.PointingHandCursor
-                        // The unit is not passed on: study starts on today's words.
-                        onClicked: Router.push("/study?type=word")
                     }
                 }
             }
         }
     }
 
-    // The green message bar of a day with nothing left to study.
-    Rectangle {
+    // The green message of a day with nothing left to study.
+    MessageBar {
         id: doneMessage
 
         objectName: "doneMessage"
-        function show() {
-            visible = true
-            hideTimer.restart()
-        }
-
-        visible: false
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        anchors.margins: 12
-        implicitHeight: doneMessageText.implicitHeight + 28
-        radius: 8
-        color: page.green
-        Label {
-            id: doneMessageText
-            anchors.fill: parent
-            anchors.margins: 14
-            verticalAlignment: Text.AlignVCenter
-            text: vm.allDoneMessage
-            font: page.theme.bodyMedium.font
-            color: "white"
-            wrapMode: Text.WordWrap
-        }
-        Timer {
-            id: hideTimer
-            interval: 4000
-            onTriggered: doneMessage.visible = false
-        }
+        timeout: 4000
     }
 }

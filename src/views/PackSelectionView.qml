@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import QtQuick.Shapes
 import Lumora
 
 // The pack picker: the home tab's page while no pack is current, and the page
@@ -23,35 +22,6 @@ Page {
         onChosen: Router.go("/")
     }
 
-    // A rounded card face whose fill may run diagonally from one colour to another.
-    component CardFace: Shape {
-        id: face
-        property real radius: 16
-        property color fromColor
-        property color toColor
-        property color borderColor
-        property real borderWidth: 1
-        readonly property real inset: borderWidth / 2
-        ShapePath {
-            strokeColor: face.borderColor
-            strokeWidth: face.borderWidth
-            fillGradient: LinearGradient {
-                x1: 0; y1: 0
-                x2: face.width; y2: face.height
-                GradientStop { position: 0; color: face.fromColor }
-                GradientStop { position: 1; color: face.toColor }
-            }
-            PathSvg {
-                path: {
-                    const i = face.inset, r = face.radius, w = face.width - i, h = face.height - i
-                    return `M ${i + r} ${i} L ${w - r} ${i} A ${r} ${r} 0 0 1 ${w} ${i + r} `
-                         + `L ${w} ${h - r} A ${r} ${r} 0 0 1 ${w - r} ${h} L ${i + r} ${h} `
-                         + `A ${r} ${r} 0 0 1 ${i} ${h - r} L ${i} ${i + r} A ${r} ${r} 0 0 1 ${i + r} ${i} Z`
-                }
-            }
-        }
-    }
-
     header: ToolBar {
         visible: !vm.isLoading
         Material.background: page.theme.background
@@ -61,13 +31,12 @@ Page {
             anchors.fill: parent
             spacing: 4
 
-            ToolButton {
+            IconButton {
                 objectName: "backButton"
                 visible: vm.backAction !== PackSelectionViewModel.NoBack
-                contentItem: LineGlyph {
-                    fill: "M20 11 L8 11 L13 6 L11.5 4.5 L4 12 L11.5 19.5 L13 18 L8 13 L20 13 Z"
-                    color: page.theme.onSurface
-                }
+                iconName: "arrow-back"
+                tint: page.theme.onSurface
+                Accessible.name: qsTr("返回")
                 onClicked: {
                     if (vm.backAction === PackSelectionViewModel.PopBack)
                         Router.pop()
@@ -80,7 +49,7 @@ Page {
                 objectName: "titleLabel"
                 Layout.fillWidth: true
                 Layout.leftMargin: vm.backAction === PackSelectionViewModel.NoBack ? 16 : 0
-                text: vm.titleText
+                text: qsTr("选择学习包")
                 font: Theme.restyled(page.theme.titleLarge.font, 0, Font.Bold)
                 color: page.theme.onSurface
                 elide: Text.ElideRight
@@ -118,8 +87,8 @@ Page {
             Label {
                 objectName: "heading"
                 Layout.fillWidth: true
-                text: vm.headingText
-                font: Theme.restyled(page.theme.headlineMedium.font, 24, Font.Bold)
+                text: qsTr("开始你的英语之旅")
+                font: Theme.restyled(page.theme.headlineMedium.font, Theme.textSize.headlineLarge, Font.Bold)
                 color: page.theme.primary
                 wrapMode: Text.WordWrap
             }
@@ -128,7 +97,7 @@ Page {
                 Layout.fillWidth: true
                 Layout.topMargin: -6
                 Layout.bottomMargin: 6
-                text: vm.subheadingText
+                text: qsTr("单词打底，短语会用，句子能写。请选择您想学习的书籍。")
                 font: page.theme.bodyMedium.font
                 color: page.theme.bodyMedium.color
                 wrapMode: Text.WordWrap
@@ -137,7 +106,7 @@ Page {
             Repeater {
                 model: vm.packs
 
-                delegate: Item {
+                delegate: Card {
                     id: card
 
                     required property var modelData
@@ -145,23 +114,28 @@ Page {
 
                     objectName: "packCard_" + modelData.packId
                     Layout.fillWidth: true
-                    implicitHeight: cardRow.implicitHeight + 32
-
-                    CardFace {
-                        anchors.fill: parent
-                        fromColor: card.current ? Qt.tint(page.theme.card, Qt.alpha(page.theme.primary, 0.10))
+                    padding: 16
+                    clickable: true
+                    onClicked: vm.choose(card.modelData.packId)
+                    // The current pack's card is washed with the brand colour from its leading edge.
+                    gradient: Gradient {
+                        orientation: Gradient.Horizontal
+                        GradientStop {
+                            position: 0
+                            color: card.current ? Qt.tint(page.theme.card, Qt.alpha(page.theme.primary, 0.10))
                                                 : page.theme.card
-                        toColor: card.current ? Qt.tint(page.theme.card, Qt.alpha(page.theme.primary, 0.02))
-                                              : page.theme.card
-                        borderColor: card.current ? page.theme.primary : Qt.alpha(page.theme.outlineVariant, 0.6)
-                        borderWidth: card.current ? 2 : 1
+                        }
+                        GradientStop {
+                            position: 1
+                            color: card.current ? Qt.tint(page.theme.card, Qt.alpha(page.theme.primary, 0.02))
+                                                : page.theme.card
+                        }
                     }
+                    border.color: card.current ? page.theme.primary : Qt.alpha(page.theme.outlineVariant, 0.6)
+                    border.width: card.current ? 2 : 1
 
                     RowLayout {
-                        id: cardRow
-
-                        anchors.fill: parent
-                        anchors.margins: 16
+                        Layout.fillWidth: true
                         spacing: 14
 
                         Rectangle {
@@ -174,7 +148,7 @@ Page {
                             Text {
                                 anchors.centerIn: parent
                                 text: card.modelData.coverIcon
-                                font.pixelSize: 28
+                                font.pixelSize: Theme.textSize.display
                             }
                         }
 
@@ -188,7 +162,7 @@ Page {
                                 Label {
                                     Layout.fillWidth: true
                                     text: card.modelData.title
-                                    font: Theme.restyled(page.theme.bodyLarge.font, 16, Font.Bold)
+                                    font: Theme.restyled(page.theme.bodyLarge.font, Theme.textSize.subtitle, Font.Bold)
                                     color: page.theme.onSurface
                                     elide: Text.ElideRight
                                     maximumLineCount: 1
@@ -203,8 +177,8 @@ Page {
                                     Label {
                                         id: badgeText
                                         anchors.centerIn: parent
-                                        text: vm.currentBadgeText
-                                        font: Theme.restyled(page.theme.bodySmall.font, 11, Font.Bold)
+                                        text: qsTr("当前选择")
+                                        font: Theme.restyled(page.theme.bodySmall.font, Theme.textSize.caption, Font.Bold)
                                         color: "white"
                                     }
                                 }
@@ -213,7 +187,7 @@ Page {
                             Label {
                                 Layout.fillWidth: true
                                 text: card.modelData.subtitle
-                                font: Theme.restyled(page.theme.bodySmall.font, 12)
+                                font: Theme.restyled(page.theme.bodySmall.font, Theme.textSize.small)
                                 color: page.theme.bodyMedium.color
                                 wrapMode: Text.WordWrap
                             }
@@ -239,13 +213,13 @@ Page {
                                             Label {
                                                 anchors.baseline: tagLabel.baseline
                                                 text: modelData.count
-                                                font: Theme.restyled(page.theme.bodyMedium.font, 13, Font.Bold)
+                                                font: Theme.restyled(page.theme.bodyMedium.font, Theme.textSize.note, Font.Bold)
                                                 color: page.theme.primary
                                             }
                                             Label {
                                                 id: tagLabel
                                                 text: modelData.label
-                                                font: Theme.restyled(page.theme.bodySmall.font, 11)
+                                                font: Theme.restyled(page.theme.bodySmall.font, Theme.textSize.caption)
                                                 color: page.theme.bodyMedium.color
                                             }
                                         }
@@ -253,12 +227,6 @@ Page {
                                 }
                             }
                         }
-                    }
-
-                    MouseArea {
-                        anchors.fill: parent
-                        cursorShape: Qt.PointingHandCursor
-                        onClicked: vm.choose(card.modelData.packId)
                     }
                 }
             }

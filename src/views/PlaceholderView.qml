@@ -7,17 +7,19 @@ import Lumora
 Page {
     id: page
 
-    property string message: "该功能即将上线，敬请期待"
+    property string message: qsTr("该功能即将上线，敬请期待")
 
     background: Rectangle { color: Theme.current.background }
 
     header: ToolBar {
         Material.background: Theme.current.background
         Material.elevation: 0
-        ToolButton {
-            text: "‹"
-            font.pixelSize: 28
+        IconButton {
+            objectName: "backButton"
+            iconName: "arrow-back"
+            tint: Theme.current.onSurface
             visible: Router.depth > 1
+            Accessible.name: qsTr("返回")
             onClicked: Router.pop()
         }
     }
@@ -28,7 +30,7 @@ Page {
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "🌱"
-            font.pixelSize: 48
+            font.pixelSize: Theme.textSize.hero
         }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter

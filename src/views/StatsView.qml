@@ -4,12 +4,11 @@ import QtQuick.Layouts
 import Lumora
 
 // The report tab: figures, ability bars, rewards and per-category or per-unit
-// mastery of the current pack. Every text and number comes from the view-model.
+// mastery of the current pack. Every number comes from the view-model.
 Item {
     id: root
 
     readonly property var theme: Theme.current
-    readonly property color hintGrey: "#9e9e9e"
     readonly property alias viewModel: vm
 
     width: parent ? parent.width : 0
@@ -20,44 +19,6 @@ Item {
 
         studyState: AppContext.study.state
         chineseScript: AppContext.settings.state.chineseScript
-    }
-
-    // A white (or slate) card in the theme's shape with a soft shadow.
-    component Card: Rectangle {
-        default property alias content: body.data
-        property real padding: 20
-        property bool clickable: false
-
-        signal clicked()
-
-        Layout.fillWidth: true
-        implicitHeight: body.implicitHeight + 2 * padding
-        radius: Theme.current.cardRadius
-        color: Theme.current.card
-
-        Rectangle {
-            z: -1
-            anchors.fill: parent
-            anchors.topMargin: Theme.current.cardElevation
-            anchors.bottomMargin: -Theme.current.cardElevation
-            radius: parent.radius
-            color: parent.color.a < 1 ? "transparent" : Theme.current.cardShadow
-        }
-
-        ColumnLayout {
-            id: body
-
-            anchors.fill: parent
-            anchors.margins: parent.padding
-            spacing: 16
-        }
-
-        MouseArea {
-            anchors.fill: parent
-            enabled: parent.clickable
-            cursorShape: parent.clickable ? Qt.PointingHandCursor : Qt.ArrowCursor
-            onClicked: parent.clicked()
-        }
     }
 
     component Heading: Text {
@@ -115,7 +76,8 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         height: 56
         verticalAlignment: Text.AlignVCenter
-        text: vm.title
+        objectName: "title"
+        text: qsTr("成长报告")
         font: root.theme.titleLarge.font
         color: root.theme.titleLarge.color
     }
@@ -148,10 +110,12 @@ Item {
                 id: reportCard
 
                 objectName: "parentReportCard"
+                Layout.fillWidth: true
                 onClicked: Router.push(vm.parentReportRoute)
                 padding: 16
+                spacing: 16
                 clickable: true
-                color: Qt.rgba(root.theme.primary.r, root.theme.primary.g, root.theme.primary.b, 0.08)
+                color: Qt.alpha(root.theme.primary, 0.08)
 
                 RowLayout {
                     Layout.fillWidth: true
@@ -159,7 +123,7 @@ Item {
 
                     Text {
                         text: "🌟"
-                        font: Theme.restyled(root.theme.bodyLarge.font, 32)
+                        font: Theme.restyled(root.theme.bodyLarge.font, Theme.textSize.displayLarge)
                     }
                     ColumnLayout {
                         Layout.fillWidth: true
@@ -167,23 +131,24 @@ Item {
 
                         Text {
                             Layout.fillWidth: true
-                            text: vm.parentReportTitle
-                            font: Theme.restyled(root.theme.bodyLarge.font, 17, Font.Bold)
+                            text: qsTr("生成 AI 家长周报")
+                            font: Theme.restyled(root.theme.bodyLarge.font, Theme.textSize.subtitle, Font.Bold)
                             color: root.theme.primary
                             wrapMode: Text.Wrap
                         }
                         Text {
                             Layout.fillWidth: true
-                            text: vm.parentReportText
+                            text: qsTr("让 AI 专家为你深度分析孩子本周的学习轨迹与下周辅导建议吧！")
                             font: root.theme.bodyMedium.font
                             color: root.theme.bodyMedium.color
                             wrapMode: Text.Wrap
                             lineHeight: 1.2
                         }
                     }
-                    Text {
-                        text: "›"
-                        font: Theme.restyled(root.theme.bodyLarge.font, 30)
+                    AppIcon {
+                        iconName: "chevron-right"
+                        width: 28
+                        height: 28
                         color: root.theme.primary
                     }
                 }
@@ -192,8 +157,11 @@ Item {
             // 2. Mastered, due and not started words.
             Card {
                 objectName: "vocabularyCard"
+                Layout.fillWidth: true
+                padding: 20
+                spacing: 16
 
-                Heading { text: vm.vocabularyHeading }
+                Heading { text: qsTr("词汇积累统计") }
                 RowLayout {
                     Layout.fillWidth: true
 
@@ -215,7 +183,7 @@ Item {
                                 Text {
                                     anchors.horizontalCenter: parent.horizontalCenter
                                     text: modelData.value
-                                    font: Theme.restyled(root.theme.displayLarge.font, 28, Font.Bold)
+                                    font: Theme.restyled(root.theme.displayLarge.font, Theme.textSize.display, Font.Bold)
                                     color: modelData.color
                                 }
                                 Text {
@@ -233,8 +201,11 @@ Item {
             // 3. Average score per dimension.
             Card {
                 objectName: "abilityCard"
+                Layout.fillWidth: true
+                padding: 20
+                spacing: 16
 
-                Heading { text: vm.abilityHeading }
+                Heading { text: qsTr("多维度能力模型") }
                 Repeater {
                     model: vm.abilities
 
@@ -242,7 +213,7 @@ Item {
                         required property var modelData
 
                         row: modelData
-                        percentFont: Theme.restyled(root.theme.bodyLarge.font, 15, Font.Bold)
+                        percentFont: Theme.restyled(root.theme.bodyLarge.font, Theme.textSize.button, Font.Bold)
                         barHeight: 8
                     }
                 }
@@ -253,14 +224,17 @@ Item {
                 id: badgeCard
 
                 objectName: "badgeCard"
+                Layout.fillWidth: true
+                padding: 20
+                spacing: 16
 
                 RowLayout {
                     Layout.fillWidth: true
 
-                    Heading { text: vm.badgeHeading }
+                    Heading { text: qsTr("我的勋章") }
                     Text {
                         text: vm.starSummary
-                        font: Theme.restyled(root.theme.bodyLarge.font, 16, Font.DemiBold)
+                        font: Theme.restyled(root.theme.bodyLarge.font, Theme.textSize.subtitle, Font.DemiBold)
                         color: root.theme.secondary
                     }
                 }
@@ -286,7 +260,7 @@ Item {
                             Layout.preferredWidth: badgeGrid.cellWidth
                             Layout.preferredHeight: badgeGrid.cellWidth / 0.9
                             radius: 12
-                            color: Qt.rgba(root.theme.secondary.r, root.theme.secondary.g, root.theme.secondary.b, 0.1)
+                            color: Qt.alpha(root.theme.secondary, 0.1)
 
                             Column {
                                 anchors.centerIn: parent
@@ -296,14 +270,14 @@ Item {
                                 Text {
                                     anchors.horizontalCenter: parent.horizontalCenter
                                     text: modelData.icon
-                                    font: Theme.restyled(root.theme.bodyLarge.font, 36)
+                                    font: Theme.restyled(root.theme.bodyLarge.font, Theme.textSize.displayLarge)
                                 }
                                 Text {
                                     width: parent.width
                                     text: modelData.name
                                     horizontalAlignment: Text.AlignHCenter
                                     wrapMode: Text.Wrap
-                                    font: Theme.restyled(root.theme.bodyLarge.font, 12, Font.Bold)
+                                    font: Theme.restyled(root.theme.bodyLarge.font, Theme.textSize.small, Font.Bold)
                                     color: root.theme.onSurface
                                 }
                             }
@@ -314,9 +288,9 @@ Item {
                 Text {
                     visible: !vm.hasBadges
                     Layout.fillWidth: true
-                    text: vm.badgeHint
+                    text: qsTr("完成背词任务或连续坚持，解锁精美勋章！")
                     font: root.theme.bodyMedium.font
-                    color: root.hintGrey
+                    color: root.theme.hint
                     wrapMode: Text.Wrap
                 }
             }
@@ -324,14 +298,17 @@ Item {
             // 5. Mastery per word category (basic list) or per textbook unit.
             Card {
                 objectName: "progressCard"
+                Layout.fillWidth: true
+                padding: 20
+                spacing: 16
 
                 Heading { text: vm.progressHeading }
                 Text {
                     visible: vm.progressEmpty
                     Layout.fillWidth: true
-                    text: vm.emptyProgressText
+                    text: qsTr("暂无单元进度")
                     font: root.theme.bodyMedium.font
-                    color: root.hintGrey
+                    color: root.theme.hint
                 }
                 Repeater {
                     model: vm.progressRows
@@ -340,7 +317,7 @@ Item {
                         required property var modelData
 
                         row: modelData
-                        percentFont: Theme.restyled(root.theme.bodyLarge.font, 15, Font.Bold)
+                        percentFont: Theme.restyled(root.theme.bodyLarge.font, Theme.textSize.button, Font.Bold)
                         barHeight: 10
                     }
                 }

@@ -2,44 +2,23 @@
 
 #include "core/database/database_executor.h"
 #include "core/log.h"
-
-#include <QHash>
+#include "core/theme/app_theme.h"
 
 PackHomeViewModel::PackHomeViewModel(QObject *parent) : QObject(parent)
 {
 }
 
-QString PackHomeViewModel::translate(const QString &text, ChineseScript script)
-{
-    static const QHash<QString, QString> kTraditional = {
-        {QStringLiteral("切换书籍"), QStringLiteral("切換書籍")},
-        {QStringLiteral("我的英语成长树"), QStringLiteral("我的英語成長樹")},
-        {QStringLiteral("已掌握"), QStringLiteral("已掌握")},
-        {QStringLiteral("今日任务"), QStringLiteral("今日任務")},
-        {QStringLiteral("开始今天的 5 分钟"), QStringLiteral("開始今天的 5 分鐘")},
-        {QStringLiteral("单词学习"), QStringLiteral("單詞學習")},
-        {QStringLiteral("短语学习"), QStringLiteral("短語學習")},
-        {QStringLiteral("句子学习"), QStringLiteral("句子學習")},
-        {QStringLiteral("错题本"), QStringLiteral("錯題本")},
-        {QStringLiteral("单元列表"), QStringLiteral("單元列表")},
-        {QStringLiteral("个词"), QStringLiteral("個詞")},
-    };
-    if (script != ChineseScript::Traditional)
-        return text;
-    return kTraditional.value(text, text);
-}
-
 QString PackHomeViewModel::growthMessageFor(int mastered)
 {
     if (mastered < 10)
-        return QStringLiteral("播下一颗英语种子，每天浇灌 5 分钟吧！");
+        return tr("播下一颗英语种子，每天浇灌 5 分钟吧！");
     if (mastered < 50)
-        return QStringLiteral("小种子发芽啦！它需要更多单词水分。");
+        return tr("小种子发芽啦！它需要更多单词水分。");
     if (mastered < 100)
-        return QStringLiteral("小树苗正在茁壮成长，继续加油！");
+        return tr("小树苗正在茁壮成长，继续加油！");
     if (mastered < 300)
-        return QStringLiteral("哇！成长树已经长出了繁茂的小叶子！");
-    return QStringLiteral("你的英语成长树已经枝繁叶茂啦！");
+        return tr("哇！成长树已经长出了繁茂的小叶子！");
+    return tr("你的英语成长树已经枝繁叶茂啦！");
 }
 
 qreal PackHomeViewModel::progressFor(int mastered, int wordCount)
@@ -71,38 +50,40 @@ void PackHomeViewModel::setChineseScript(ChineseScript script)
         return;
     m_script = script;
     emit changed();
-    emit unitsChanged(); // the rows' titles and "个词"
+    emit unitsChanged(); // the rows' titles and count lines
 }
 
 QString PackHomeViewModel::masteryLine() const
 {
-    return QStringLiteral("%1: %2 / %3").arg(t("已掌握")).arg(mastered()).arg(wordCount());
+    return tr("已掌握: %1 / %2").arg(mastered()).arg(wordCount());
 }
 
 QVariantList PackHomeViewModel::entries() const
 {
     const LearningPack pack = m_pack.currentPackOrEmpty();
-    const auto entry = [this](const char *kind, const char *title, const QString &countLine, const char *colour,
-                              const QString &path) {
-        return QVariantMap{{QStringLiteral("kind"), QString::fromLatin1(kind)},
-                           {QStringLiteral("title"), t(title)},
+    const auto entry = [](ItemType type, const QString &title, const QString &countLine, QRgb colour,
+                          const char *icon) {
+        return QVariantMap{{QStringLiteral("type"), QVariant::fromValue(type)},
+                           {QStringLiteral("title"), title},
                            {QStringLiteral("countLine"), countLine},
-                           {QStringLiteral("color"), QString::fromLatin1(colour)},
-                           {QStringLiteral("path"), path}};
+                           {QStringLiteral("color"), QColor::fromRgba(colour)},
+                           {QStringLiteral("icon"), QString::fromLatin1(icon)},
+                           {QStringLiteral("path"), QStringLiteral("/study?type=") + storageName(type)}};
     };
-    QVariantList list;
-    list.append(entry("word", "单词学习", QString::number(pack.wordCount) + QStringLiteral(" 个词"), "#2196F3",
-                      QStringLiteral("/study?type=word")));
+    QVariantList list{
+        entry(ItemType::Word, tr("单词学习"), tr("%1 个词").arg(pack.wordCount), Palette::blue, "letter")};
     if (pack.phraseCount > 0)
-        list.append(entry("phrase", "短语学习", QString::number(pack.phraseCount) + QStringLiteral(" 个搭配"),
-                          "#009688", QStringLiteral("/study?type=phrase")));
+        list.append(entry(ItemType::Phrase, tr("短语学习"), tr("%1 个搭配").arg(pack.phraseCount), Palette::teal,
+                          "book"));
     if (pack.sentenceCount > 0)
-        list.append(entry("sentence", "句子学习", QString::number(pack.sentenceCount) + QStringLiteral(" 个句子"),
-                          "#9C27B0", QStringLiteral("/study?type=sentence")));
-    // No path: the mistakes book is a tab of the practice screen.
-    list.append(entry("mistakes", "错题本", QString::number(m_study.activeMistakeCount()) + QStringLiteral(" 个未解决"),
-                      "#F44336", QString()));
+        list.append(entry(ItemType::Sentence, tr("句子学习"), tr("%1 个句子").arg(pack.sentenceCount),
+                          Palette::purple, "chat"));
     return list;
+}
+
+QString PackHomeViewModel::mistakesLine() const
+{
+    return tr("%1 个未解决").arg(m_study.activeMistakeCount());
 }
 
 QVariantList PackHomeViewModel::units() const
@@ -115,8 +96,7 @@ QVariantList PackHomeViewModel::units() const
             {QStringLiteral("title"),
              ChineseConverter::inScript(unitTitleFor(number, row.value(QStringLiteral("unit_title")).toString()),
                                         m_script)},
-            {QStringLiteral("countLine"),
-             row.value(QStringLiteral("word_count")).toString() + QLatin1Char(' ') + t("个词")}});
+            {QStringLiteral("countLine"), tr("%1 个词").arg(row.value(QStringLiteral("word_count")).toString())}});
     }
     return list;
 }

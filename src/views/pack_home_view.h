@@ -2,7 +2,6 @@
 
 #include "state/pack_manager.h"
 #include "state/study_engine.h"
-#include "views/pack_selection_view.h"
 
 #include <QObject>
 #include <QVariantList>
@@ -33,27 +32,15 @@ class PackHomeViewModel : public QObject
     Q_PROPERTY(bool todayCompleted READ todayCompleted NOTIFY changed)
     Q_PROPERTY(bool hasTodayTask READ hasTodayTask NOTIFY changed)
     Q_PROPERTY(QVariantList entries READ entries NOTIFY changed)
+    Q_PROPERTY(QString mistakesLine READ mistakesLine NOTIFY changed)
 
     Q_PROPERTY(bool unitsLoading READ unitsLoading NOTIFY unitsChanged)
     Q_PROPERTY(QVariantList units READ units NOTIFY unitsChanged)
     Q_PROPERTY(bool showUnits READ showUnits NOTIFY unitsChanged)
 
-    Q_PROPERTY(QString switchPackText READ switchPackText NOTIFY changed)
-    Q_PROPERTY(QString growthHeading READ growthHeading NOTIFY changed)
-    Q_PROPERTY(QString taskHeading READ taskHeading NOTIFY changed)
-    Q_PROPERTY(QString startText READ startText NOTIFY changed)
-    Q_PROPERTY(QString unitListHeading READ unitListHeading NOTIFY changed)
-    Q_PROPERTY(QString doneBadgeText READ doneBadgeText CONSTANT)
-    Q_PROPERTY(QString newTodayLabel READ newTodayLabel CONSTANT)
-    Q_PROPERTY(QString dueTodayLabel READ dueTodayLabel CONSTANT)
-    Q_PROPERTY(QString noPackText READ noPackText CONSTANT)
-    Q_PROPERTY(QString allDoneMessage READ allDoneMessage CONSTANT)
-
 public:
     explicit PackHomeViewModel(QObject *parent = nullptr);
 
-    // The screen's simplified → traditional table; other texts and modes pass through.
-    static QString translate(const QString &text, ChineseScript script);
     static QString growthMessageFor(int mastered);
     // Mastered share of the pack, never below 0.01 so a little green always shows.
     static qreal progressFor(int mastered, int wordCount);
@@ -83,25 +70,15 @@ public:
     int dueToday() const { return m_study.reviewWordCount(); }
     bool todayCompleted() const { return m_study.isTodayCompleted; }
     bool hasTodayTask() const { return newToday() != 0 || dueToday() != 0; }
+    // One entry per item type the pack has (words always): `type` (ItemType),
+    // `title`, `countLine`, `color`, `icon` and the study page's `path`.
     QVariantList entries() const;
+    // The mistakes book's entry, which opens a tab rather than a page.
+    QString mistakesLine() const;
 
     bool unitsLoading() const { return m_unitsLoading; }
     QVariantList units() const;
     bool showUnits() const { return !m_unitsLoading && !m_units.isEmpty(); }
-
-    QString switchPackText() const { return t("切换书籍"); }
-    QString growthHeading() const { return t("我的英语成长树"); }
-    QString taskHeading() const { return t("今日任务"); }
-    QString startText() const { return t("开始今天的 5 分钟"); }
-    QString unitListHeading() const { return t("单元列表"); }
-    QString doneBadgeText() const { return QStringLiteral("🎉 已达标"); }
-    QString newTodayLabel() const { return QStringLiteral("今日新词"); }
-    QString dueTodayLabel() const { return QStringLiteral("今日复习"); }
-    QString noPackText() const { return QStringLiteral("请先选择学习包"); }
-    QString allDoneMessage() const
-    {
-        return QStringLiteral("今天的任务都完成啦！可以去复习错题或者选择其它书籍。");
-    }
 
     // Reads the current pack's units; called once when the screen is made.
     Q_INVOKABLE void loadUnits();
@@ -110,8 +87,6 @@ signals:
     void unitsChanged();
 
 private:
-    QString t(const char *text) const { return translate(QString::fromUtf8(text), m_script); }
-
     PackState m_pack;
     StudyState m_study;
     ChineseScript m_script = ChineseScript::Simplified;

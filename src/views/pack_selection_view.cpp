@@ -2,38 +2,21 @@
 
 #include "core/log.h"
 
-#include <QHash>
-
 PackSelectionViewModel::PackSelectionViewModel(QObject *parent) : QObject(parent)
 {
 }
 
-QString PackSelectionViewModel::translate(const QString &text, ChineseScript script)
+QVariantList PackSelectionViewModel::statTags(const LearningPack &pack)
 {
-    static const QHash<QString, QString> kTraditional = {
-        {QStringLiteral("选择学习包"), QStringLiteral("選擇學習包")},
-        {QStringLiteral("开始你的英语之旅"), QStringLiteral("開始你的英語之旅")},
-        {QStringLiteral("单词"), QStringLiteral("單詞")},
-        {QStringLiteral("短语"), QStringLiteral("短語")},
-        {QStringLiteral("句子"), QStringLiteral("句子")},
-        {QStringLiteral("当前选择"), QStringLiteral("當前選擇")},
+    // The count and its word are styled apart, so they stay two texts.
+    const auto tag = [](int count, const QString &label) {
+        return QVariantMap{{QStringLiteral("count"), count}, {QStringLiteral("label"), label}};
     };
-    if (script != ChineseScript::Traditional)
-        return text;
-    return kTraditional.value(text, text);
-}
-
-QVariantList PackSelectionViewModel::statTags(const LearningPack &pack, ChineseScript script)
-{
-    const auto tag = [&](int count, const char *label) {
-        return QVariantMap{{QStringLiteral("count"), count},
-                           {QStringLiteral("label"), translate(QString::fromUtf8(label), script)}};
-    };
-    QVariantList tags{tag(pack.wordCount, "单词")};
+    QVariantList tags{tag(pack.wordCount, tr("单词"))};
     if (pack.phraseCount > 0)
-        tags.append(tag(pack.phraseCount, "短语"));
+        tags.append(tag(pack.phraseCount, tr("短语")));
     if (pack.sentenceCount > 0)
-        tags.append(tag(pack.sentenceCount, "句子"));
+        tags.append(tag(pack.sentenceCount, tr("句子")));
     return tags;
 }
 
@@ -67,7 +50,7 @@ void PackSelectionViewModel::setChineseScript(ChineseScript script)
     if (m_script == script)
         return;
     m_script = script;
-    emit textsChanged();
+    emit chineseScriptChanged();
     emit packsChanged(); // the pack names and tag labels
 }
 
@@ -97,7 +80,7 @@ QVariantList PackSelectionViewModel::packs() const
                                 {QStringLiteral("subtitle"), pack.subtitleIn(m_script)},
                                 {QStringLiteral("coverIcon"), pack.coverIcon},
                                 {QStringLiteral("isCurrent"), current},
-                                {QStringLiteral("tags"), statTags(pack, m_script)}});
+                                {QStringLiteral("tags"), statTags(pack)}});
     }
     return list;
 }
@@ -105,12 +88,6 @@ QVariantList PackSelectionViewModel::packs() const
 PackSelectionViewModel::BackAction PackSelectionViewModel::backAction() const
 {
     return backActionFor(m_canGoBack, m_manager && m_manager->state().hasCurrentPack());
-}
-
-QString PackSelectionViewModel::subheadingText() const
-{
-    // Shown the same in both scripts.
-    return QStringLiteral("单词打底，短语会用，句子能写。请选择您想学习的书籍。");
 }
 
 void PackSelectionViewModel::choose(const QString &packId)

@@ -1,64 +1,28 @@
 #include "views/stats_view.h"
 
-#include <QHash>
+#include "core/i18n/chinese_converter.h"
+#include "core/theme/app_theme.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-// Material palette tones for the figures and ability bars.
-const QColor kGreen(0xFF4CAF50);
-const QColor kOrange(0xFFFF9800);
-const QColor kGrey(0xFF9E9E9E);
-const QColor kBlue(0xFF2196F3);
-const QColor kPurple(0xFF9C27B0);
-const QColor kUnitColor(0xFF1E3A8A);
-
 struct Category
 {
     const char *id;
-    const char *simplified;
-    const char *traditional;
-    QRgb color;
+    const char *label;
 };
 
-// The basic word list's five categories, in the order the screen lists them.
+// The basic word list's five categories, in the order the screen lists them;
+// their colours are the theme's.
 constexpr Category kCategories[] = {
-    {"op", "动作/操作", "動作/操作", 0xFFB45309},
-    {"gt", "通用事物", "通用事物", 0xFF166534},
-    {"pt", "图示事物", "圖示事物", 0xFFA16207},
-    {"qg", "性质/描述", "性質/描述", 0xFF1E40AF},
-    {"qo", "反义对", "反義對", 0xFF7C3AED},
+    {"op", QT_TRANSLATE_NOOP("StatsViewModel", "动作/操作")},
+    {"gt", QT_TRANSLATE_NOOP("StatsViewModel", "通用事物")},
+    {"pt", QT_TRANSLATE_NOOP("StatsViewModel", "图示事物")},
+    {"qg", QT_TRANSLATE_NOOP("StatsViewModel", "性质/描述")},
+    {"qo", QT_TRANSLATE_NOOP("StatsViewModel", "反义对")},
 };
-
-const QHash<QString, QString> &traditionalTexts()
-{
-    static const QHash<QString, QString> table = [] {
-        QHash<QString, QString> t{
-            {QStringLiteral("成长报告"), QStringLiteral("成長報告")},
-            {QStringLiteral("生成 AI 家长周报"), QStringLiteral("生成 AI 家長周報")},
-            {QStringLiteral("让 AI 专家为你深度分析孩子本周的学习轨迹与下周辅导建议吧！"),
-             QStringLiteral("讓 AI 專家為你深度分析孩子本周的學習軌跡與下周輔导建議吧！")},
-            {QStringLiteral("词汇积累统计"), QStringLiteral("詞彙積累統計")},
-            {QStringLiteral("已掌握"), QStringLiteral("已掌握")},
-            {QStringLiteral("待复习"), QStringLiteral("待複習")},
-            {QStringLiteral("未开始"), QStringLiteral("未開始")},
-            {QStringLiteral("多维度能力模型"), QStringLiteral("多維度能力模型")},
-            {QStringLiteral("视觉识词"), QStringLiteral("視覺識詞")},
-            {QStringLiteral("听力识别"), QStringLiteral("聽力識別")},
-            {QStringLiteral("词义映射"), QStringLiteral("詞義映射")},
-            {QStringLiteral("拼写能力"), QStringLiteral("拼寫能力")},
-            {QStringLiteral("我的勋章"), QStringLiteral("我的勳章")},
-            {QStringLiteral("星星总数"), QStringLiteral("星星總數")},
-            {QStringLiteral("分类掌握进度"), QStringLiteral("分類掌握進度")},
-        };
-        for (const Category &c : kCategories)
-            t.insert(QString::fromUtf8(c.simplified), QString::fromUtf8(c.traditional));
-        return t;
-    }();
-    return table;
-}
 
 const Category *findCategory(const QString &id)
 {
@@ -69,9 +33,11 @@ const Category *findCategory(const QString &id)
     return nullptr;
 }
 
-QVariantMap figure(const QString &label, int value, const QColor &color)
+QVariantMap figure(const QString &label, int value, QRgb color)
 {
-    return {{QStringLiteral("label"), label}, {QStringLiteral("value"), value}, {QStringLiteral("color"), color}};
+    return {{QStringLiteral("label"), label},
+            {QStringLiteral("value"), value},
+            {QStringLiteral("color"), QColor::fromRgba(color)}};
 }
 
 } // namespace
@@ -95,35 +61,15 @@ void StatsViewModel::setChineseScript(ChineseScript script)
     emit changed();
 }
 
-QString StatsViewModel::localize(const QString &text) const
-{
-    if (m_script != ChineseScript::Traditional)
-        return text;
-    return traditionalTexts().value(text, text);
-}
-
-QString StatsViewModel::title() const { return localize(QStringLiteral("成长报告")); }
-QString StatsViewModel::parentReportTitle() const { return localize(QStringLiteral("生成 AI 家长周报")); }
-QString StatsViewModel::parentReportText() const
-{
-    return localize(QStringLiteral("让 AI 专家为你深度分析孩子本周的学习轨迹与下周辅导建议吧！"));
-}
-QString StatsViewModel::vocabularyHeading() const { return localize(QStringLiteral("词汇积累统计")); }
-QString StatsViewModel::abilityHeading() const { return localize(QStringLiteral("多维度能力模型")); }
-QString StatsViewModel::badgeHeading() const { return localize(QStringLiteral("我的勋章")); }
-
 QString StatsViewModel::starSummary() const
 {
-    return localize(QStringLiteral("星星总数")) + QStringLiteral(": ⭐ ") + QString::number(starCount());
+    return tr("星星总数: ⭐ %1").arg(starCount());
 }
 
-// The empty-state texts and the unit heading stay simplified in both modes.
-QString StatsViewModel::badgeHint() const { return QStringLiteral("完成背词任务或连续坚持，解锁精美勋章！"); }
 QString StatsViewModel::progressHeading() const
 {
-    return isCategoryPack() ? localize(QStringLiteral("分类掌握进度")) : QStringLiteral("单元掌握进度");
+    return isCategoryPack() ? tr("分类掌握进度") : tr("单元掌握进度");
 }
-QString StatsViewModel::emptyProgressText() const { return QStringLiteral("暂无单元进度"); }
 
 bool StatsViewModel::hasStatistics() const
 {
@@ -156,7 +102,7 @@ QStringList StatsViewModel::badgeNames() const
     QStringList names;
     for (const Reward &r : m_state.rewards) {
         if (r.rewardType == QLatin1String("badge"))
-            names.append(localize(r.rewardName));
+            names.append(ChineseConverter::inScript(r.rewardName, m_script)); // the stored name is simplified
     }
     return names;
 }
@@ -195,16 +141,10 @@ QString StatsViewModel::unitLabel(const QString &unitId)
     return QStringLiteral("Unit ") + digits;
 }
 
-QColor StatsViewModel::categoryColor(const QString &categoryId)
+QString StatsViewModel::categoryLabel(const QString &categoryId)
 {
     const Category *c = findCategory(categoryId);
-    return c ? QColor::fromRgba(c->color) : kUnitColor;
-}
-
-QString StatsViewModel::categoryLabel(const QString &categoryId) const
-{
-    const Category *c = findCategory(categoryId);
-    return c ? localize(QString::fromUtf8(c->simplified)) : categoryId;
+    return c ? tr(c->label) : categoryId;
 }
 
 QList<StatsViewModel::Bar> StatsViewModel::abilityBars() const
@@ -213,20 +153,20 @@ QList<StatsViewModel::Bar> StatsViewModel::abilityBars() const
     const struct
     {
         const char *icon;
-        const char *label;
+        QString label;
         double average;
-        QColor color;
+        QRgb color;
     } rows[] = {
-        {"👁️ ", "视觉识词", s.recognitionAvg, kBlue},
-        {"👂 ", "听力识别", s.listeningAvg, kPurple},
-        {"📖 ", "词义映射", s.meaningAvg, kGreen},
-        {"✍️ ", "拼写能力", s.spellingAvg, kOrange},
+        {"👁️ ", tr("视觉识词"), s.recognitionAvg, Palette::blue},
+        {"👂 ", tr("听力识别"), s.listeningAvg, Palette::purple},
+        {"📖 ", tr("词义映射"), s.meaningAvg, Palette::green},
+        {"✍️ ", tr("拼写能力"), s.spellingAvg, Palette::orange},
     };
     QList<Bar> bars;
     for (const auto &row : rows) {
         const double fraction = row.average / 5.0;
-        bars.append({QString::fromUtf8(row.icon) + localize(QString::fromUtf8(row.label)), percentText(fraction),
-                     barFraction(fraction), row.color});
+        bars.append({QString::fromUtf8(row.icon) + row.label, percentText(fraction), barFraction(fraction),
+                     QColor::fromRgba(row.color)});
     }
     return bars;
 }
@@ -248,11 +188,12 @@ QList<StatsViewModel::Bar> StatsViewModel::progressBars() const
                     break;
                 }
             }
-            add(categoryLabel(id), value, categoryColor(id));
+            add(categoryLabel(id), value, AppTheme::categoryColor(id));
         }
     } else {
+        // A unit is no category: each takes the colour the theme gives any other id.
         for (const CategoryMastery &m : m_state.categoryMastery)
-            add(unitLabel(m.categoryId), m.mastery, categoryColor(m.categoryId));
+            add(unitLabel(m.categoryId), m.mastery, AppTheme::categoryColor(m.categoryId));
     }
     return bars;
 }
@@ -260,9 +201,9 @@ QList<StatsViewModel::Bar> StatsViewModel::progressBars() const
 QVariantList StatsViewModel::figures() const
 {
     return {
-        figure(localize(QStringLiteral("已掌握")), masteredCount(), kGreen),
-        figure(localize(QStringLiteral("待复习")), reviewingCount(), kOrange),
-        figure(localize(QStringLiteral("未开始")), notStartedCount(), kGrey),
+        figure(tr("已掌握"), masteredCount(), Palette::green),
+        figure(tr("待复习"), reviewingCount(), Palette::orange),
+        figure(tr("未开始"), notStartedCount(), Palette::grey),
     };
 }
 

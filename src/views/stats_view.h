@@ -8,7 +8,7 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
-// Everything the report tab shows, derived from one study state and the
+// Everything the report tab computes, derived from one study state and the
 // Chinese mode. Holds no state of its own: set the two inputs, read the rest.
 class StatsViewModel : public QObject
 {
@@ -17,17 +17,9 @@ class StatsViewModel : public QObject
     Q_PROPERTY(StudyState studyState READ studyState WRITE setStudyState NOTIFY changed)
     Q_PROPERTY(ChineseScripts::Script chineseScript READ chineseScript WRITE setChineseScript NOTIFY changed)
 
-    Q_PROPERTY(QString title READ title NOTIFY changed)
-    Q_PROPERTY(QString parentReportTitle READ parentReportTitle NOTIFY changed)
-    Q_PROPERTY(QString parentReportText READ parentReportText NOTIFY changed)
     Q_PROPERTY(QString parentReportRoute READ parentReportRoute CONSTANT)
-    Q_PROPERTY(QString vocabularyHeading READ vocabularyHeading NOTIFY changed)
-    Q_PROPERTY(QString abilityHeading READ abilityHeading NOTIFY changed)
-    Q_PROPERTY(QString badgeHeading READ badgeHeading NOTIFY changed)
     Q_PROPERTY(QString starSummary READ starSummary NOTIFY changed)
-    Q_PROPERTY(QString badgeHint READ badgeHint NOTIFY changed)
     Q_PROPERTY(QString progressHeading READ progressHeading NOTIFY changed)
-    Q_PROPERTY(QString emptyProgressText READ emptyProgressText NOTIFY changed)
 
     Q_PROPERTY(int masteredCount READ masteredCount NOTIFY changed)
     Q_PROPERTY(int reviewingCount READ reviewingCount NOTIFY changed)
@@ -63,21 +55,10 @@ public:
     ChineseScript chineseScript() const { return m_script; }
     void setChineseScript(ChineseScript script);
 
-    // `base` (a theme font, fallbacks included) at another size and weight;
-    // The screen's own simplified-to-traditional lookup.
-    QString localize(const QString &text) const;
-
-    QString title() const;
-    QString parentReportTitle() const;
-    QString parentReportText() const;
     QString parentReportRoute() const { return QStringLiteral("/parent-report"); }
-    QString vocabularyHeading() const;
-    QString abilityHeading() const;
-    QString badgeHeading() const;
     QString starSummary() const;
-    QString badgeHint() const;
+    // Per category for the basic word list, per unit for a textbook.
     QString progressHeading() const;
-    QString emptyProgressText() const;
 
     int masteredCount() const;
     int reviewingCount() const;
@@ -99,7 +80,6 @@ public:
     static QString percentText(double fraction);
     static double barFraction(double fraction);
     static QString unitLabel(const QString &unitId);
-    static QColor categoryColor(const QString &categoryId);
     static int notStarted(int total, int studied);
 
 signals:
@@ -109,7 +89,7 @@ private:
     // Figures only count once the engine has loaded them; before that the
     // pack is taken as the 850-word list with nothing studied.
     bool hasStatistics() const;
-    QString categoryLabel(const QString &categoryId) const;
+    static QString categoryLabel(const QString &categoryId);
     static QVariantList toVariant(const QList<Bar> &bars);
 
     StudyState m_state;

@@ -95,7 +95,7 @@ TestCase {
         waitForState()
         Router.go("/")
         const home = createTemporaryObject(homeComponent, testCase.Window.contentItem)
-        mouseClick(findByName(home, "entry_word"))
+        mouseClick(findByName(home, "entry_" + ItemType.Word))
         compare(Router.location, "/study")
         compare(Router.depth, 2)
         Router.pop()
@@ -116,11 +116,8 @@ TestCase {
     function test_homeTextsFollowTheScript() {
         waitForState()
         const home = createTemporaryObject(homeComponent, testCase.Window.contentItem)
-        const growthMessage = findByName(home, "growthMessage").text
-        AppContext.settings.updateChineseScript(ChineseScript.Traditional)
-        compare(findByName(home, "switchPackButton").contentItem.children[1].text, "切換書籍")
-        // The growth messages have no traditional form.
-        compare(findByName(home, "growthMessage").text, growthMessage)
+        compare(findByName(home, "switchPackButton").text, "切换书籍")
+        compare(findByName(home, "entry_mistakes").title, "错题本")
     }
 
     function test_backArrow_data() {
@@ -169,8 +166,6 @@ TestCase {
         waitForState()
         const picker = createTemporaryObject(pickerComponent, testCase.Window.contentItem)
         compare(findByName(picker, "titleLabel").text, "选择学习包")
-        AppContext.settings.updateChineseScript(ChineseScript.Traditional)
-        compare(findByName(picker, "titleLabel").text, "選擇學習包")
-        compare(findByName(picker, "heading").text, "開始你的英語之旅")
+        compare(findByName(picker, "heading").text, "开始你的英语之旅")
     }
 }

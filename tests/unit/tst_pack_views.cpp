@@ -37,6 +37,14 @@ QStringList column(const QVariantList &rows, const QString &key)
     return values;
 }
 
+QList<ItemType> types(const QVariantList &entries)
+{
+    QList<ItemType> values;
+    for (const QVariant &entry : entries)
+        values.append(entry.toMap().value("type").value<ItemType>());
+    return values;
+}
+
 // A real database with the shipped packs, reached through its executor.
 struct ShippedStore
 {
@@ -80,8 +88,6 @@ private slots:
         StudyState study;
         study.stats.mastered = mastered;
         vm.setStudyState(study);
-        // The messages have no traditional form.
-        vm.setChineseScript(ChineseScript::Traditional);
         QTEST(vm.growthMessage(), "message");
     }
 
@@ -171,10 +177,12 @@ private slots:
     {
         QTest::addColumn<int>("phrases");
         QTest::addColumn<int>("sentences");
-        QTest::addColumn<QStringList>("kinds");
-        QTest::newRow("words only") << 0 << 0 << QStringList{"word", "mistakes"};
-        QTest::newRow("phrases") << 12 << 0 << QStringList{"word", "phrase", "mistakes"};
-        QTest::newRow("everything") << 12 << 40 << QStringList{"word", "phrase", "sentence", "mistakes"};
+        QTest::addColumn<QList<ItemType>>("kinds");
+        QTest::newRow("words only") << 0 << 0 << QList<ItemType>{ItemType::Word};
+        QTest::newRow("phrases") << 12 << 0 << QList<ItemType>{ItemType::Word, ItemType::Phrase};
+        QTest::newRow("sentences without phrases") << 0 << 40 << QList<ItemType>{ItemType::Word, ItemType::Sentence};
+        QTest::newRow("everything") << 12 << 40
+                                    << QList<ItemType>{ItemType::Word, ItemType::Phrase, ItemType::Sentence};
     }
     void entries()
     {
@@ -186,49 +194,45 @@ private slots:
         study.activeMistakes = QList<Mistake>(3);
         vm.setStudyState(study);
         const QVariantList entries = vm.entries();
-        QTEST(column(entries, "kind"), "kinds");
+        QTEST(types(entries), "kinds");
+        QCOMPARE(vm.mistakesLine(), "3 个未解决");
 
-        const QVariantMap word = entries.first().toMap();
-        QCOMPARE(word.value("countLine").toString(), "250 个词");
-        QCOMPARE(word.value("path").toString(), "/study?type=word");
-        const QVariantMap mistakes = entries.last().toMap();
-        QCOMPARE(mistakes.value("countLine").toString(), "3 个未解决");
-        QCOMPARE(mistakes.value("path").toString(), QString()); // a tab switch, not a page
-        if (sentences > 0) {
-            QCOMPARE(entries.at(2).toMap().value("countLine").toString(), "40 个句子");
-            QCOMPARE(entries.at(2).toMap().value("path").toString(), "/study?type=sentence");
-        }
-        if (phrases > 0) {
-            QCOMPARE(entries.at(1).toMap().value("countLine").toString(), "12 个搭配");
-            QCOMPARE(entries.at(1).toMap().value("path").toString(), "/study?type=phrase");
+        // Each entry opens the study page of its own type, with its own count.
+        const QMap<ItemType, QStringList> expected{
+            {ItemType::Word, {"单词学习", "250 个词", "/study?type=word"}},
+            {ItemType::Phrase, {"短语学习", "12 个搭配", "/study?type=phrase"}},
+            {ItemType::Sentence, {"句子学习", "40 个句子", "/study?type=sentence"}},
+        };
+        for (const QVariant &row : entries) {
+            const QVariantMap entry = row.toMap();
+            const QStringList shown{entry.value("title").toString(), entry.value("countLine").toString(),
+                                    entry.value("path").toString()};
+            QCOMPARE(shown, expected.value(entry.value("type").value<ItemType>()));
         }
     }
 
-    void homeTexts_data()
+    void scriptSwitchRenotifies()
     {
-        QTest::addColumn<ChineseScript>("script");
-        QTest::addColumn<QStringList>("texts");
-        QTest::newRow("simplified") << ChineseScript::Simplified
-            << QStringList{"切换书籍", "我的英语成长树", "今日任务", "开始今天的 5 分钟", "单元列表", "单词学习",
-                           "短语学习", "句子学习", "错题本"};
-        QTest::newRow("traditional") << ChineseScript::Traditional
-            << QStringList{"切換書籍", "我的英語成長樹", "今日任務", "開始今天的 5 分鐘", "單元列表", "單詞學習",
-                           "短語學習", "句子學習", "錯題本"};
-    }
-    void homeTexts()
-    {
-        QFETCH(ChineseScript, script);
-        PackHomeViewModel vm;
-        vm.setPackState(loadedWith(pack("p", 10, 5, 5)));
-        vm.setChineseScript(script);
-        QStringList shown{vm.switchPackText(), vm.growthHeading(), vm.taskHeading(), vm.startText(),
-                          vm.unitListHeading()};
-        shown += column(vm.entries(), "title");
-        QTEST(shown, "texts");
-        // Lines without a traditional form.
-        QCOMPARE(column(vm.entries(), "countLine").first(), "10 个词");
-        QCOMPARE(vm.newTodayLabel(), "今日新词");
-        QCOMPARE(vm.dueTodayLabel(), "今日复习");
+        // The translation is already installed when the script reaches the
+        // view-models: each must re-announce its texts.
+        PackHomeViewModel home;
+        QSignalSpy homeChanged(&home, &PackHomeViewModel::changed);
+        QSignalSpy unitsChanged(&home, &PackHomeViewModel::unitsChanged);
+        PackSelectionViewModel picker;
+        QSignalSpy packsChanged(&picker, &PackSelectionViewModel::packsChanged);
+
+        home.setChineseScript(ChineseScript::Traditional);
+        picker.setChineseScript(ChineseScript::Traditional);
+        QCOMPARE(homeChanged.count(), 1);
+        QCOMPARE(unitsChanged.count(), 1);
+        QCOMPARE(packsChanged.count(), 1);
+
+        // The same script again is no change.
+        home.setChineseScript(ChineseScript::Traditional);
+        picker.setChineseScript(ChineseScript::Traditional);
+        QCOMPARE(homeChanged.count(), 1);
+        QCOMPARE(unitsChanged.count(), 1);
+        QCOMPARE(packsChanged.count(), 1);
     }
 
     void unitsOfShippedPacks_data()
@@ -239,8 +243,8 @@ private slots:
         QTest::addColumn<QVariantMap>("first");
         QTest::newRow("textbook") << "fltrp_grade7a" << ChineseScript::Simplified << 7
             << QVariantMap{{"number", "0"}, {"title", "Welcome to Junior High"}, {"countLine", "37 个词"}};
-        QTest::newRow("textbook, traditional") << "fltrp_grade7b" << ChineseScript::Traditional << 6
-            << QVariantMap{{"number", "1"}, {"title", "Animal Friends"}, {"countLine", "39 個詞"}};
+        QTest::newRow("textbook, traditional titles") << "fltrp_grade7b" << ChineseScript::Traditional << 6
+            << QVariantMap{{"number", "1"}, {"title", "Animal Friends"}, {"countLine", "39 个词"}};
         QTest::newRow("Ogden: one unit without a title") << "ogden_850" << ChineseScript::Simplified << 1
             << QVariantMap{{"number", "0"}, {"title", "Unit 0"}, {"countLine", "850 个词"}};
     }
@@ -315,22 +319,20 @@ private slots:
     void statTags_data()
     {
         QTest::addColumn<LearningPack>("pack");
-        QTest::addColumn<ChineseScript>("script");
         QTest::addColumn<QStringList>("counts");
         QTest::addColumn<QStringList>("labels");
-        QTest::newRow("words only") << pack("a", 850, 0, 0) << ChineseScript::Simplified << QStringList{"850"} << QStringList{"单词"};
+        QTest::newRow("words only") << pack("a", 850, 0, 0) << QStringList{"850"} << QStringList{"单词"};
         QTest::newRow("no words still shows the word tag")
-            << pack("b", 0, 0, 0) << ChineseScript::Simplified << QStringList{"0"} << QStringList{"单词"};
+            << pack("b", 0, 0, 0) << QStringList{"0"} << QStringList{"单词"};
         QTest::newRow("sentences without phrases")
-            << pack("c", 200, 0, 35) << ChineseScript::Simplified << QStringList{"200", "35"} << QStringList{"单词", "句子"};
-        QTest::newRow("all, traditional") << pack("d", 260, 48, 72) << ChineseScript::Traditional << QStringList{"260", "48", "72"}
-                                          << QStringList{"單詞", "短語", "句子"};
+            << pack("c", 200, 0, 35) << QStringList{"200", "35"} << QStringList{"单词", "句子"};
+        QTest::newRow("all") << pack("d", 260, 48, 72) << QStringList{"260", "48", "72"}
+                             << QStringList{"单词", "短语", "句子"};
     }
     void statTags()
     {
         QFETCH(LearningPack, pack);
-        QFETCH(ChineseScript, script);
-        const QVariantList tags = PackSelectionViewModel::statTags(pack, script);
+        const QVariantList tags = PackSelectionViewModel::statTags(pack);
         QTEST(column(tags, "count"), "counts");
         QTEST(column(tags, "label"), "labels");
     }
@@ -350,22 +352,6 @@ private slots:
         QFETCH(bool, canGoBack);
         QFETCH(bool, hasPack);
         QTEST(int(PackSelectionViewModel::backActionFor(canGoBack, hasPack)), "action");
-    }
-
-    void selectionTexts_data()
-    {
-        QTest::addColumn<ChineseScript>("script");
-        QTest::addColumn<QStringList>("texts");
-        QTest::newRow("simplified") << ChineseScript::Simplified << QStringList{"选择学习包", "开始你的英语之旅", "当前选择"};
-        QTest::newRow("traditional") << ChineseScript::Traditional << QStringList{"選擇學習包", "開始你的英語之旅", "當前選擇"};
-    }
-    void selectionTexts()
-    {
-        QFETCH(ChineseScript, script);
-        PackSelectionViewModel vm;
-        vm.setChineseScript(script);
-        QTEST((QStringList{vm.titleText(), vm.headingText(), vm.currentBadgeText()}), "texts");
-        QCOMPARE(vm.subheadingText(), "单词打底，短语会用，句子能写。请选择您想学习的书籍。");
     }
 
     void pickerAfterAFailedLoad()

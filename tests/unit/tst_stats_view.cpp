@@ -161,7 +161,6 @@ private slots:
         QCOMPARE(vm.badgeNames(), badges);
         QCOMPARE(vm.hasBadges(), !badges.isEmpty());
         QCOMPARE(field(vm.badges(), "name"), badges);
-        QCOMPARE(vm.badgeHint(), QStringLiteral("完成背词任务或连续坚持，解锁精美勋章！"));
     }
 
     void ogdenCategoryRows()
@@ -231,10 +230,9 @@ private slots:
         vm.setStudyState(s);
         QVERIFY(vm.progressEmpty());
         QVERIFY(vm.progressRows().isEmpty());
-        QCOMPARE(vm.emptyProgressText(), QStringLiteral("暂无单元进度"));
     }
 
-    void traditionalTexts()
+    void scriptSwitch()
     {
         StudyState s = loadedState(StatsViewModel::kOgdenPackId);
         s.rewards = {reward("star", "每日之星"), reward("badge", "专注徽章")};
@@ -242,28 +240,16 @@ private slots:
         vm.setStudyState(s);
         QSignalSpy spy(&vm, &StatsViewModel::changed);
         vm.setChineseScript(ChineseScript::Traditional);
+        // The translation is installed before the script arrives: one signal re-reads every text.
+        QCOMPARE(spy.count(), 1);
+        vm.setChineseScript(ChineseScript::Traditional);
         QCOMPARE(spy.count(), 1);
 
-        QCOMPARE(vm.title(), QStringLiteral("成長報告"));
-        QCOMPARE(vm.parentReportTitle(), QStringLiteral("生成 AI 家長周報"));
-        QCOMPARE(vm.parentReportText(), QStringLiteral("讓 AI 專家為你深度分析孩子本周的學習軌跡與下周輔导建議吧！"));
-        QCOMPARE(vm.vocabularyHeading(), QStringLiteral("詞彙積累統計"));
-        QCOMPARE(vm.abilityHeading(), QStringLiteral("多維度能力模型"));
-        QCOMPARE(vm.badgeHeading(), QStringLiteral("我的勳章"));
-        QCOMPARE(vm.starSummary(), QStringLiteral("星星總數: ⭐ 1"));
-        QCOMPARE(vm.progressHeading(), QStringLiteral("分類掌握進度"));
-        QCOMPARE(field(vm.figures(), "label"), (QStringList{"已掌握", "待複習", "未開始"}));
-        QCOMPARE(field(vm.abilities(), "label"),
-                 (QStringList{"👁️ 視覺識詞", "👂 聽力識別", "📖 詞義映射", "✍️ 拼寫能力"}));
-        QCOMPARE(field(vm.progressRows(), "label"),
-                 (QStringList{"動作/操作", "通用事物", "圖示事物", "性質/描述", "反義對"}));
-        // Badge names go through the same table; these have no entry.
-        QCOMPARE(vm.badgeNames(), QStringList{"专注徽章"});
-        QCOMPARE(vm.badgeHint(), QStringLiteral("完成背词任务或连续坚持，解锁精美勋章！"));
-
+        // A badge's name is stored simplified and shown in the chosen script.
+        QCOMPARE(vm.badgeNames(), QStringList{"專注徽章"});
         vm.setChineseScript(ChineseScript::Simplified);
-        QCOMPARE(vm.title(), QStringLiteral("成长报告"));
-        QCOMPARE(vm.localize(QStringLiteral("待复习")), QStringLiteral("待复习"));
+        QCOMPARE(spy.count(), 2);
+        QCOMPARE(vm.badgeNames(), QStringList{"专注徽章"});
     }
 };
 
