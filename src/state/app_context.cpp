@@ -49,7 +49,8 @@ SettingsManager *AppContext::settings()
                                           *m_dependencies.reminders, this);
         // Connected before anyone else can reach the holder: the translation
         // switches before any screen re-reads its texts on the same change.
-        connect(m_settings, &SettingsManager::stateChanged, this, &AppContext::applyScript);
+        connect(m_settings, &SettingsManager::aboutToPublish, this,
+                [this](const AppSettings &next) { m_translations->setScript(next.chineseScript); });
         applyScript();
     }
     return m_settings;

@@ -66,6 +66,7 @@ SettingsManager::~SettingsManager()
 
 void SettingsManager::publish(const AppSettings &settings)
 {
+    emit aboutToPublish(settings);
     m_state = settings;
     emit stateChanged();
 }

@@ -55,6 +55,7 @@ public:
 
 signals:
     void stateChanged();
+    void aboutToPublish(const AppSettings &next);
     void loadedChanged();
 
 private:

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QQmlComponent>
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QTest>
 #include <QTranslator>
@@ -69,6 +70,14 @@ private slots:
         connect(context->settings(), &SettingsManager::stateChanged, this,
                 [&] { seenOnChange = cppText() + "|" + label->property("text").toString(); });
         QCOMPARE(label->property("text").toString(), "设置");
+        // A screen bound to the setting in QML: QML bindings hear a change before C++ connections do.
+        engine.rootContext()->setContextProperty(QStringLiteral("holder"), context->settings());
+        QQmlComponent boundComponent(&engine);
+        boundComponent.setData("import QtQml\nQtObject { property int script: holder.state.chineseScript\n"
+                               "property string seen\nonScriptChanged: seen = qsTr(\"设置\") }",
+                               QUrl(QStringLiteral("qrc:/probe/Probe.qml")));
+        std::unique_ptr<QObject> bound(boundComponent.create());
+        QVERIFY2(bound, qPrintable(boundComponent.errorString()));
 
         const QList<std::pair<ChineseScript, QString>> steps{{ChineseScript::Traditional, "設置"},
                                                              {ChineseScript::Simplified, "设置"},
@@ -78,6 +87,7 @@ private slots:
             QCOMPARE(label->property("text").toString(), expected);
             QCOMPARE(cppText(), expected);
             QCOMPARE(seenOnChange, expected + "|" + expected);
+            QCOMPARE(bound->property("seen").toString(), expected);
         }
     }
 
