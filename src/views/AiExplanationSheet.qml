@@ -16,9 +16,6 @@ Drawer {
     readonly property alias explanation: explanation
 
     readonly property var theme: Theme.current
-    readonly property color amber: "#FFC107"
-    readonly property color red: "#F44336"
-    readonly property color grey: "#9E9E9E"
 
     edge: Qt.BottomEdge
     modal: true
@@ -56,27 +53,26 @@ Drawer {
             RowLayout {
                 Layout.fillWidth: true
                 spacing: 8
-                LineGlyph {
-                    fill: "M12 2 L14.2 9.8 L22 12 L14.2 14.2 L12 22 L9.8 14.2 L2 12 L9.8 9.8 Z "
-                          + "M19 2 L19.8 4.2 L22 5 L19.8 5.8 L19 8 L18.2 5.8 L16 5 L18.2 4.2 Z"
-                    color: sheet.amber
+                AppIcon {
+                    iconName: "sparkle"
+                    color: sheet.theme.amber
                 }
                 Label {
                     objectName: "aiSheetTitle"
                     Layout.fillWidth: true
                     text: explanation.title
                     color: sheet.theme.onSurface
-                    font: Theme.restyled(sheet.theme.titleLarge.font, 20, Font.Bold)
+                    font: Theme.headingFont(Theme.textSize.titleLarge, Font.Bold)
                     elide: Text.ElideRight
                 }
-                ToolButton {
+                IconButton {
                     objectName: "aiSheetCross"
-                    focusPolicy: Qt.NoFocus
+                    iconName: "close"
+                    iconSize: 36
+                    implicitWidth: 48
+                    implicitHeight: 48
+                    Accessible.name: qsTr("关闭")
                     onClicked: sheet.close()
-                    contentItem: LineGlyph {
-                        stroke: "M6 6 L18 18 M18 6 L6 18"
-                        color: sheet.theme.onSurfaceVariant
-                    }
                 }
             }
 
@@ -95,9 +91,9 @@ Drawer {
                 Label {
                     objectName: "aiSheetThinking"
                     Layout.alignment: Qt.AlignHCenter
-                    text: explanation.texts.thinking
-                    color: sheet.grey
-                    font: Theme.restyled(sheet.theme.bodyMedium.font, 14)
+                    text: qsTr("AI 正在思考中...")
+                    color: sheet.theme.hint
+                    font: Theme.bodyFont(Theme.textSize.body)
                 }
             }
 
@@ -110,9 +106,9 @@ Drawer {
                 Layout.bottomMargin: 24
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
-                text: explanation.texts.failed
-                color: sheet.red
-                font: Theme.restyled(sheet.theme.bodyMedium.font, 15)
+                text: qsTr("解释获取失败，请检查设置或网络")
+                color: sheet.theme.danger
+                font: Theme.bodyFont(Theme.textSize.button)
             }
 
             // Done: the answer as Markdown, scrolling when it is long.
@@ -146,7 +142,7 @@ Drawer {
                         wrapMode: Text.Wrap
                         lineHeight: 1.6
                         color: sheet.theme.bodyLarge.color
-                        font: Theme.restyled(sheet.theme.bodyLarge.font, 16)
+                        font: Theme.bodyFont(Theme.textSize.subtitle)
                     }
                 }
             }
@@ -169,15 +165,16 @@ Drawer {
                     contentItem: Row {
                         spacing: 8
                         leftPadding: (width - childrenRect.width) / 2
-                        SpeakerGlyph {
+                        AppIcon {
                             anchors.verticalCenter: parent.verticalCenter
                             width: 20
                             height: 20
+                            iconName: "speaker"
                             color: sheet.theme.buttonForeground
                         }
                         Label {
                             anchors.verticalCenter: parent.verticalCenter
-                            text: explanation.texts.speak
+                            text: qsTr("语音朗读")
                             color: sheet.theme.buttonForeground
                             font: sheet.theme.buttonFont
                         }
@@ -196,7 +193,7 @@ Drawer {
                         border.color: sheet.theme.outline
                     }
                     contentItem: Label {
-                        text: explanation.texts.close
+                        text: qsTr("关闭")
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
                         color: sheet.theme.primary

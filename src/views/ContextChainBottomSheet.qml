@@ -9,15 +9,11 @@ import Lumora
 Drawer {
     id: sheet
 
-    // The study card's text lookup and speak operation (text, rate).
-    property var lookup: function(text) { return text }
+    // The study card's speak operation (text, rate).
     property var speak: function(text, rate) {}
     property int chineseScript: ChineseScript.Simplified
 
     readonly property var theme: Theme.current
-    readonly property color teal: "#009688"
-    readonly property color purple: "#9C27B0"
-    readonly property color lightGrey: theme.dark ? Qt.alpha("white", 0.18) : "#E0E0E0"
     readonly property alias chain: chain
 
     function show(item, phrase, sentence) {
@@ -42,17 +38,6 @@ Drawer {
         chineseScript: sheet.chineseScript
     }
 
-    component SpeakerButton: ToolButton {
-        id: speakerButton
-        property color tint
-        focusPolicy: Qt.NoFocus
-        implicitWidth: 44
-        implicitHeight: 44
-        contentItem: SpeakerGlyph {
-            color: speakerButton.tint
-        }
-    }
-
     // The note under a phrase or sentence.
     component NoteBox: Rectangle {
         id: box
@@ -71,7 +56,7 @@ Drawer {
             text: box.text
             wrapMode: Text.Wrap
             color: box.tint
-            font: Theme.restyled(sheet.theme.bodyMedium.font, 13)
+            font: Theme.bodyFont(Theme.textSize.note)
         }
     }
 
@@ -105,26 +90,26 @@ Drawer {
                 implicitWidth: 40
                 implicitHeight: 4
                 radius: 2
-                color: sheet.lightGrey
+                color: sheet.theme.hairline
             }
 
             RowLayout {
                 Layout.fillWidth: true
                 Label {
                     Layout.fillWidth: true
-                    text: sheet.lookup("语境学习链 (单词 → 短语 → 句子)")
-                    color: "#9E9E9E"
-                    font: Theme.restyled(sheet.theme.bodyMedium.font, 14, Font.Bold)
+                    text: qsTr("语境学习链 (单词 → 短语 → 句子)")
+                    color: sheet.theme.hint
+                    font: Theme.bodyFont(Theme.textSize.body, Font.Bold)
                     elide: Text.ElideRight
                 }
-                ToolButton {
+                IconButton {
                     objectName: "chainClose"
-                    focusPolicy: Qt.NoFocus
+                    iconName: "close"
+                    iconSize: 36
+                    implicitWidth: 48
+                    implicitHeight: 48
+                    Accessible.name: qsTr("关闭")
                     onClicked: sheet.close()
-                    contentItem: LineGlyph {
-                        stroke: "M6 6 L18 18 M18 6 L6 18"
-                        color: sheet.theme.onSurfaceVariant
-                    }
                 }
             }
 
@@ -132,7 +117,7 @@ Drawer {
                 Layout.fillWidth: true
                 spacing: 6
                 Repeater {
-                    model: chain.steps.length
+                    model: chain.stepCount
                     delegate: Rectangle {
                         required property int index
                         Layout.fillWidth: true
@@ -140,7 +125,7 @@ Drawer {
                         implicitHeight: 6
                         radius: 3
                         color: index === chain.currentStep ? sheet.theme.primary
-                             : index < chain.currentStep ? Qt.alpha(sheet.theme.primary, 0.5) : sheet.lightGrey
+                             : index < chain.currentStep ? Qt.alpha(sheet.theme.primary, 0.5) : sheet.theme.hairline
                     }
                 }
             }
@@ -159,102 +144,111 @@ Drawer {
 
                     // ---- word ----
                     RowLayout {
-                        visible: chain.step === "word"
+                        visible: chain.step === ItemType.Word
                         Layout.fillWidth: true
                         Label {
                             objectName: "chainWord"
                             Layout.fillWidth: true
                             text: chain.item.word
                             color: sheet.theme.primary
-                            font: Theme.restyled(sheet.theme.displayLarge.font, 28, Font.Bold)
+                            font: Theme.headingFont(Theme.textSize.display, Font.Bold)
                             wrapMode: Text.Wrap
                         }
                         SpeakerButton {
+                            iconSize: 32
+                            implicitWidth: 44
+                            implicitHeight: 44
                             tint: sheet.theme.primary
                             onClicked: sheet.speakText(chain.item.word)
                         }
                     }
                     Label {
-                        visible: chain.step === "word"
+                        visible: chain.step === ItemType.Word
                         Layout.fillWidth: true
                         text: chain.wordMeaning
                         color: sheet.theme.onSurface
-                        font: Theme.restyled(sheet.theme.bodyLarge.font, 18, Font.DemiBold)
+                        font: Theme.bodyFont(Theme.textSize.title, Font.DemiBold)
                         wrapMode: Text.Wrap
                     }
 
                     // ---- phrase ----
                     Label {
-                        visible: chain.step === "phrase"
-                        text: "关联短语 (Phrase)"
-                        color: sheet.teal
-                        font: Theme.restyled(sheet.theme.bodySmall.font, 12, Font.Bold)
+                        visible: chain.step === ItemType.Phrase
+                        text: qsTr("关联短语 (Phrase)")
+                        color: sheet.theme.teal
+                        font: Theme.bodyFont(Theme.textSize.small, Font.Bold)
                     }
                     RowLayout {
-                        visible: chain.step === "phrase"
+                        visible: chain.step === ItemType.Phrase
                         Layout.fillWidth: true
                         Label {
                             objectName: "chainPhrase"
                             Layout.fillWidth: true
                             text: chain.phrase.phrase
                             color: sheet.theme.onSurface
-                            font: Theme.restyled(sheet.theme.headlineMedium.font, 24, Font.Bold)
+                            font: Theme.headingFont(Theme.textSize.headlineLarge, Font.Bold)
                             wrapMode: Text.Wrap
                         }
                         SpeakerButton {
-                            tint: sheet.teal
+                            iconSize: 32
+                            implicitWidth: 44
+                            implicitHeight: 44
+                            tint: sheet.theme.teal
                             onClicked: sheet.speakText(chain.phrase.phrase)
                         }
                     }
                     Label {
-                        visible: chain.step === "phrase"
+                        visible: chain.step === ItemType.Phrase
                         Layout.fillWidth: true
                         text: chain.phraseMeaning
                         color: sheet.theme.onSurface
-                        font: Theme.restyled(sheet.theme.bodyLarge.font, 16, Font.Medium)
+                        font: Theme.bodyFont(Theme.textSize.subtitle, Font.Medium)
                         wrapMode: Text.Wrap
                     }
                     NoteBox {
-                        visible: chain.step === "phrase" && text !== ""
+                        visible: chain.step === ItemType.Phrase && text !== ""
                         text: chain.phraseUsageNote
-                        tint: sheet.teal
+                        tint: sheet.theme.teal
                     }
 
                     // ---- sentence ----
                     Label {
-                        visible: chain.step === "sentence"
-                        text: "关联句子 (Sentence)"
-                        color: sheet.purple
-                        font: Theme.restyled(sheet.theme.bodySmall.font, 12, Font.Bold)
+                        visible: chain.step === ItemType.Sentence
+                        text: qsTr("关联句子 (Sentence)")
+                        color: sheet.theme.purple
+                        font: Theme.bodyFont(Theme.textSize.small, Font.Bold)
                     }
                     RowLayout {
-                        visible: chain.step === "sentence"
+                        visible: chain.step === ItemType.Sentence
                         Layout.fillWidth: true
                         Label {
                             objectName: "chainSentence"
                             Layout.fillWidth: true
                             text: chain.sentence.sentenceEn
                             color: sheet.theme.onSurface
-                            font: Theme.restyled(sheet.theme.bodyLarge.font, 18, Font.Bold)
+                            font: Theme.bodyFont(Theme.textSize.title, Font.Bold)
                             wrapMode: Text.Wrap
                         }
                         SpeakerButton {
-                            tint: sheet.purple
+                            iconSize: 32
+                            implicitWidth: 44
+                            implicitHeight: 44
+                            tint: sheet.theme.purple
                             onClicked: sheet.speakText(chain.sentence.sentenceEn)
                         }
                     }
                     Label {
-                        visible: chain.step === "sentence"
+                        visible: chain.step === ItemType.Sentence
                         Layout.fillWidth: true
                         text: chain.sentenceTranslation
                         color: sheet.theme.onSurface
-                        font: Theme.restyled(sheet.theme.bodyLarge.font, 15, Font.Medium)
+                        font: Theme.bodyFont(Theme.textSize.button, Font.Medium)
                         wrapMode: Text.Wrap
                     }
                     NoteBox {
-                        visible: chain.step === "sentence" && text !== ""
+                        visible: chain.step === ItemType.Sentence && text !== ""
                         text: chain.sentence.grammarPoints
-                        tint: sheet.purple
+                        tint: sheet.theme.purple
                     }
                 }
             }
@@ -279,16 +273,16 @@ Drawer {
                         spacing: 6
                         leftPadding: 8
                         rightPadding: 8
-                        LineGlyph {
+                        AppIcon {
                             anchors.verticalCenter: parent.verticalCenter
                             width: 18
                             height: 18
-                            stroke: "M19 12 L5 12 M11 6 L5 12 L11 18"
+                            iconName: "arrow-back"
                             color: sheet.theme.primary
                         }
                         Label {
                             anchors.verticalCenter: parent.verticalCenter
-                            text: "上一步"
+                            text: qsTr("上一步")
                             color: sheet.theme.primary
                             font: sheet.theme.labelLarge.font
                         }
@@ -316,16 +310,16 @@ Drawer {
                         rightPadding: 8
                         Label {
                             anchors.verticalCenter: parent.verticalCenter
-                            text: chain.isLast ? "完成学习" : "下一步"
+                            text: chain.isLast ? qsTr("完成学习") : qsTr("下一步")
                             color: sheet.theme.onPrimary
                             font: sheet.theme.labelLarge.font
                         }
-                        LineGlyph {
+                        AppIcon {
                             visible: !chain.isLast
                             anchors.verticalCenter: parent.verticalCenter
                             width: 18
                             height: 18
-                            stroke: "M5 12 L19 12 M13 6 L19 12 L13 18"
+                            iconName: "arrow-forward"
                             color: sheet.theme.onPrimary
                         }
                     }

@@ -9,17 +9,14 @@ import Lumora
 Page {
     id: page
 
+    // The type as the route names it ("/study?type=phrase").
     property string itemType: "word"
 
     readonly property var theme: Theme.current
-    readonly property var texts: vm.texts
     readonly property bool studying: vm.started && !vm.finished
     // The category colours are deep; on the dark card they are lifted to stay readable.
-    readonly property color tint: theme.dark ? Qt.lighter(vm.categoryColor, 2.0) : vm.categoryColor
-    readonly property color red: "#F44336"
-    readonly property color orange: "#FF9800"
-    readonly property color green: "#4CAF50"
-    readonly property color teal: "#009688"
+    readonly property color categoryColor: Theme.categoryColor(vm.current.categoryId)
+    readonly property color tint: theme.dark ? Qt.lighter(categoryColor, 2.0) : categoryColor
     readonly property alias viewModel: vm
     // The open AI sheet, if any; it destroys itself when closed.
     property AiExplanationSheet aiSheet: null
@@ -29,10 +26,10 @@ Page {
 
     StudyCardViewModel {
         id: vm
-        itemType: page.itemType
+        itemType: vm.itemTypeFromRoute(page.itemType)
         studyState: AppContext.study.state
         settings: AppContext.settings.state
-        onMessage: (text) => snack.show(text)
+        onMessage: (text) => snack.show(text, page.theme.warning)
         // The sheet asks the AI teacher about the card shown when it opened.
         onAiExplanationRequested: (mode) => {
             page.aiSheet = aiSheetComponent.createObject(page, { item: vm.current, settings: vm.settings, mode: mode })
@@ -60,81 +57,57 @@ Page {
         enabled: page.keysActive
         onActivated: vm.toggleFlip()
     }
-    Shortcut { sequence: "1"; enabled: page.keysActive && !vm.busy; onActivated: vm.answer("dont_know") }
-    Shortcut { sequence: "2"; enabled: page.keysActive && !vm.busy; onActivated: vm.answer("blurry") }
-    Shortcut { sequence: "3"; enabled: page.keysActive && !vm.busy; onActivated: vm.answer("know") }
+    Shortcut { sequence: "1"; enabled: page.keysActive && !vm.busy; onActivated: vm.answer(CardVerdict.DontKnow) }
+    Shortcut { sequence: "2"; enabled: page.keysActive && !vm.busy; onActivated: vm.answer(CardVerdict.Blurry) }
+    Shortcut { sequence: "3"; enabled: page.keysActive && !vm.busy; onActivated: vm.answer(CardVerdict.Know) }
     Shortcut {
         sequence: "Esc"
         enabled: page.keysActive
         onActivated: page.leave()
     }
 
-    component IconButton: ToolButton {
-        id: iconButton
-        property string fill
-        property string stroke
-        property color tint
-        property real size: 24
-        focusPolicy: Qt.NoFocus
-        implicitWidth: size + 20
-        implicitHeight: size + 20
-        contentItem: LineGlyph {
-            width: iconButton.size
-            height: iconButton.size
-            fill: iconButton.fill
-            stroke: iconButton.stroke
-            color: iconButton.tint
-        }
-    }
-
-    component SpeakerButton: IconButton {
-        fill: "M3 9 L7 9 L12 4.5 L12 19.5 L7 15 L3 15 Z"
-        stroke: "M15.5 8.5 Q18 12 15.5 15.5 M18 6 Q22.5 12 18 18"
-    }
-
     // An upper-cased section heading of the back.
-    component SectionTitle: Label {
+    component SectionTitle: SectionHeading {
         property string title
-        Layout.fillWidth: true
         Layout.topMargin: 6
         text: title.toUpperCase()
         color: Qt.alpha(page.tint, 0.8)
         font: {
-            const f = Theme.restyled(page.theme.titleLarge.font, 11, Font.Bold)
+            const f = Theme.headingFont(Theme.textSize.caption, Font.Bold)
             f.letterSpacing = 1
             return f
         }
     }
 
     component VerdictButton: Button {
-        id: verdict
+        id: verdictButton
         property color tint
         property string key
-        property string verdictName
+        property int verdict
         Layout.fillWidth: true
         Layout.preferredWidth: 1
         implicitHeight: 56
         focusPolicy: Qt.NoFocus
         enabled: !vm.busy
         opacity: enabled ? 1 : 0.55
-        onClicked: vm.answer(verdictName)
+        onClicked: vm.answer(verdictButton.verdict)
         background: Rectangle {
             radius: 20
-            color: Qt.alpha(verdict.tint, verdict.down ? 0.22 : 0.12)
+            color: Qt.alpha(verdictButton.tint, verdictButton.down ? 0.22 : 0.12)
             border.width: 1.5
-            border.color: Qt.alpha(verdict.tint, 0.4)
+            border.color: Qt.alpha(verdictButton.tint, 0.4)
             KeyCap {
                 anchors.right: parent.right
                 anchors.top: parent.top
                 anchors.margins: 6
-                key: verdict.key
-                tint: verdict.tint
+                key: verdictButton.key
+                tint: verdictButton.tint
             }
         }
         contentItem: Label {
-            text: verdict.text
-            color: verdict.tint
-            font: Theme.restyled(page.theme.bodyLarge.font, 15, Font.Bold)
+            text: verdictButton.text
+            color: verdictButton.tint
+            font: Theme.bodyFont(Theme.textSize.button, Font.Bold)
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
         }
@@ -142,8 +115,7 @@ Page {
 
     component ActionChip: Button {
         id: chip
-        property string glyphFill
-        property string glyphStroke
+        property string iconName
         property color tint: page.theme.primary
         focusPolicy: Qt.NoFocus
         background: Rectangle {
@@ -156,19 +128,18 @@ Page {
             spacing: 6
             leftPadding: 6
             rightPadding: 6
-            LineGlyph {
+            AppIcon {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 18
                 height: 18
-                fill: chip.glyphFill
-                stroke: chip.glyphStroke
+                iconName: chip.iconName
                 color: chip.tint
             }
             Label {
                 anchors.verticalCenter: parent.verticalCenter
                 text: chip.text
                 color: chip.tint
-                font: Theme.restyled(page.theme.labelLarge.font, 13, Font.DemiBold)
+                font: Theme.bodyFont(Theme.textSize.note, Font.DemiBold)
             }
         }
     }
@@ -184,12 +155,13 @@ Page {
                 id: closeButton
                 objectName: "closeButton"
                 focusPolicy: Qt.NoFocus
+                Accessible.name: qsTr("关闭")
                 onClicked: page.leave()
                 contentItem: Row {
                     spacing: 4
-                    LineGlyph {
+                    AppIcon {
                         anchors.verticalCenter: parent.verticalCenter
-                        stroke: "M6 6 L18 18 M18 6 L6 18"
+                        iconName: "close"
                         color: page.theme.onSurface
                     }
                     KeyCap {
@@ -201,8 +173,8 @@ Page {
             }
             Label {
                 Layout.fillWidth: true
-                text: page.texts["今日学习任务"]
-                font: Theme.restyled(page.theme.titleLarge.font, 0, Font.Bold)
+                text: qsTr("今日学习任务")
+                font: Theme.headingFont(Theme.textSize.titleLarge, Font.Bold)
                 color: page.theme.onSurface
                 horizontalAlignment: Text.AlignHCenter
             }
@@ -234,7 +206,7 @@ Page {
                 Layout.fillWidth: true
                 implicitHeight: 8
                 radius: 4
-                color: page.theme.dark ? Qt.alpha("white", 0.12) : "#E5E7EB"
+                color: page.theme.divider
                 Rectangle {
                     width: parent.width * vm.progress
                     height: parent.height
@@ -246,7 +218,7 @@ Page {
             Label {
                 objectName: "progressText"
                 text: vm.progressText
-                font: Theme.restyled(page.theme.bodyMedium.font, 14, Font.Bold)
+                font: Theme.bodyFont(Theme.textSize.body, Font.Bold)
                 color: page.theme.onSurface
             }
         }
@@ -311,8 +283,8 @@ Page {
                 border.width: page.theme.dark ? 1 : 0
                 border.color: Qt.alpha("white", 0.08)
                 gradient: Gradient {
-                    GradientStop { position: 0; color: page.theme.dark ? "#1E293B" : "white" }
-                    GradientStop { position: 1; color: page.theme.dark ? "#0F172A" : "#F8FAFC" }
+                    GradientStop { position: 0; color: page.theme.raisedTop }
+                    GradientStop { position: 1; color: page.theme.raisedBottom }
                 }
 
                 ColumnLayout {
@@ -333,7 +305,7 @@ Page {
                             anchors.centerIn: parent
                             text: vm.badgeText
                             color: page.tint
-                            font: Theme.restyled(page.theme.bodySmall.font, 13, Font.Bold)
+                            font: Theme.bodyFont(Theme.textSize.note, Font.Bold)
                         }
                     }
                     Item { Layout.fillHeight: true }
@@ -342,7 +314,7 @@ Page {
                         Layout.fillWidth: true
                         text: vm.current.word
                         color: page.tint
-                        font: Theme.restyled(page.theme.displayLarge.font, 32, Font.Bold)
+                        font: Theme.headingFont(Theme.textSize.displayLarge, Font.Bold)
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap
                     }
@@ -354,9 +326,14 @@ Page {
                             objectName: "frontPhonetic"
                             text: vm.phoneticText
                             color: page.theme.onSurfaceVariant
-                            font: Theme.restyled(page.theme.bodyLarge.font, 16)
+                            font: Theme.bodyFont(Theme.textSize.subtitle)
                         }
+                        // The card's icon buttons draw their icon larger within the
+                        // usual footprint, as the card has always shown them.
                         SpeakerButton {
+                            iconSize: 32
+                            implicitWidth: 44
+                            implicitHeight: 44
                             tint: page.tint
                             onClicked: vm.speakWord()
                         }
@@ -365,16 +342,16 @@ Page {
                     RowLayout {
                         Layout.alignment: Qt.AlignHCenter
                         spacing: 6
-                        LineGlyph {
+                        AppIcon {
                             width: 18
                             height: 18
-                            fill: "M10 3.5 A1.5 1.5 0 0 1 13 3.5 L13 10 L17 10.8 A2 2 0 0 1 18.6 13 L17.6 20 L10 20 L6 14.5 A1.3 1.3 0 0 1 8 12.8 L10 14.5 Z"
+                            iconName: "tap"
                             color: page.theme.onSurfaceVariant
                         }
                         Label {
-                            text: page.texts["点击卡片查看释义"]
+                            text: qsTr("点击卡片查看释义")
                             color: page.theme.onSurfaceVariant
-                            font: Theme.restyled(page.theme.bodySmall.font, 13)
+                            font: Theme.bodyFont(Theme.textSize.note)
                         }
                         KeyCap {
                             key: "Space"
@@ -431,28 +408,33 @@ Page {
                                     Layout.fillWidth: true
                                     text: vm.current.word
                                     color: page.tint
-                                    font: Theme.restyled(page.theme.displayLarge.font, vm.backWordPixelSize, Font.Bold)
+                                    font: Theme.headingFont(vm.backWordPixelSize, Font.Bold)
                                     wrapMode: Text.Wrap
                                 }
                                 Label {
                                     visible: vm.hasPhonetic
                                     text: vm.phoneticText
                                     color: page.theme.onSurfaceVariant
-                                    font: Theme.restyled(page.theme.bodySmall.font, 13)
+                                    font: Theme.bodyFont(Theme.textSize.note)
                                 }
                             }
                             SpeakerButton {
                                 Layout.alignment: Qt.AlignTop
-                                size: 28
+                                iconSize: 36
+                                implicitWidth: 48
+                                implicitHeight: 48
                                 tint: page.tint
                                 onClicked: vm.speakWord()
                             }
                             IconButton {
                                 objectName: "favoriteButton"
                                 Layout.alignment: Qt.AlignTop
-                                size: 28
-                                stroke: "M12 3 L14.6 8.8 L21 9.3 L16.2 13.5 L17.6 19.8 L12 16.5 L6.4 19.8 L7.8 13.5 L3 9.3 L9.4 8.8 Z"
-                                tint: page.orange
+                                iconSize: 36
+                                implicitWidth: 48
+                                implicitHeight: 48
+                                iconName: "star-outline"
+                                tint: page.theme.warning
+                                Accessible.name: qsTr("收藏")
                                 onClicked: vm.toggleFavorite()
                             }
                         }
@@ -463,13 +445,13 @@ Page {
                             color: page.theme.outlineVariant
                         }
 
-                        SectionTitle { title: page.texts["中文释义"] }
+                        SectionTitle { title: qsTr("中文释义") }
                         Label {
                             objectName: "backMeaning"
                             Layout.fillWidth: true
                             text: vm.meaning
                             color: page.theme.onSurface
-                            font: Theme.restyled(page.theme.bodyLarge.font, 18, Font.Bold)
+                            font: Theme.bodyFont(Theme.textSize.title, Font.Bold)
                             wrapMode: Text.Wrap
                         }
 
@@ -480,22 +462,22 @@ Page {
 
                             ActionChip {
                                 objectName: "explainButton"
-                                text: page.texts["讲给我听"]
-                                glyphFill: "M12 2 Q13 10 21 12 Q13 14 12 22 Q11 14 3 12 Q11 10 12 2 Z"
+                                text: qsTr("讲给我听")
+                                iconName: "sparkle"
                                 onClicked: vm.openAiExplanation("explain")
                             }
                             ActionChip {
                                 objectName: "scenariosButton"
-                                text: page.texts["趣味造句"]
-                                glyphFill: "M12 2 A7 7 0 0 1 16 14.7 L16 17 L8 17 L8 14.7 A7 7 0 0 1 12 2 Z M9 19 L15 19 L15 21 L9 21 Z"
+                                text: qsTr("趣味造句")
+                                iconName: "lightbulb"
                                 onClicked: vm.openAiExplanation("scenarios")
                             }
                             ActionChip {
                                 objectName: "contextChainButton"
                                 visible: vm.showContextChain
-                                text: page.texts["语境链学习"]
-                                tint: page.teal
-                                glyphStroke: "M10 14 L14 10 M9.5 11 L7.2 13.3 A3 3 0 0 0 11.4 17.5 L13 15.9 M14.5 13 L16.8 10.7 A3 3 0 0 0 12.6 6.5 L11 8.1"
+                                text: qsTr("语境链学习")
+                                tint: page.theme.teal
+                                iconName: "link"
                                 onClicked: chainSheet.show(vm.current,
                                                            vm.hasRelatedPhrase ? vm.relatedPhrase : null,
                                                            vm.hasRelatedSentence ? vm.relatedSentence : null)
@@ -504,7 +486,7 @@ Page {
 
                         SectionTitle {
                             visible: vm.coreSense !== ""
-                            title: page.texts["核心意象"]
+                            title: qsTr("核心意象")
                         }
                         Label {
                             visible: vm.coreSense !== ""
@@ -512,7 +494,7 @@ Page {
                             text: vm.coreSense
                             color: page.theme.onSurface
                             font: {
-                                const f = Theme.restyled(page.theme.bodyLarge.font, 15)
+                                const f = Theme.bodyFont(Theme.textSize.button)
                                 f.italic = true
                                 return f
                             }
@@ -521,7 +503,7 @@ Page {
 
                         SectionTitle {
                             visible: vm.notes !== ""
-                            title: page.texts["英文释义"]
+                            title: qsTr("英文释义")
                         }
                         Label {
                             objectName: "backNotes"
@@ -535,7 +517,7 @@ Page {
 
                         SectionTitle {
                             visible: vm.showExample
-                            title: page.texts["英文例句"]
+                            title: qsTr("英文例句")
                         }
                         RowLayout {
                             visible: vm.showExample
@@ -543,7 +525,9 @@ Page {
                             spacing: 4
                             SpeakerButton {
                                 Layout.alignment: Qt.AlignTop
-                                size: 20
+                                iconSize: 28
+                                implicitWidth: 40
+                                implicitHeight: 40
                                 tint: page.tint
                                 onClicked: vm.speakExample()
                             }
@@ -556,7 +540,7 @@ Page {
                                     Layout.topMargin: 10
                                     text: vm.exampleText
                                     color: page.theme.onSurface
-                                    font: Theme.restyled(page.theme.bodyLarge.font, 15, Font.DemiBold)
+                                    font: Theme.bodyFont(Theme.textSize.button, Font.DemiBold)
                                     wrapMode: Text.Wrap
                                 }
                                 Label {
@@ -564,7 +548,7 @@ Page {
                                     Layout.fillWidth: true
                                     text: vm.exampleZh
                                     color: page.theme.onSurfaceVariant
-                                    font: Theme.restyled(page.theme.bodySmall.font, 13)
+                                    font: Theme.bodyFont(Theme.textSize.note)
                                     wrapMode: Text.Wrap
                                 }
                             }
@@ -572,7 +556,7 @@ Page {
 
                         SectionTitle {
                             visible: vm.current.synonyms.length > 0
-                            title: page.texts["近义词"]
+                            title: qsTr("近义词")
                         }
                         Flow {
                             visible: vm.current.synonyms.length > 0
@@ -594,8 +578,7 @@ Page {
                                     contentItem: Label {
                                         text: synonym.text
                                         color: page.tint
-                                        font.family: "Inter"
-                                        font.pixelSize: 13
+                                        font: Theme.bodyFont(Theme.textSize.note)
                                         leftPadding: 4
                                         rightPadding: 4
                                     }
@@ -613,24 +596,24 @@ Page {
             spacing: 12
             VerdictButton {
                 objectName: "dontKnowButton"
-                text: page.texts["不认识"]
-                tint: page.red
+                text: qsTr("不认识")
+                tint: page.theme.danger
                 key: "1"
-                verdictName: "dont_know"
+                verdict: CardVerdict.DontKnow
             }
             VerdictButton {
                 objectName: "blurryButton"
-                text: page.texts["模糊"]
-                tint: page.orange
+                text: qsTr("模糊")
+                tint: page.theme.warning
                 key: "2"
-                verdictName: "blurry"
+                verdict: CardVerdict.Blurry
             }
             VerdictButton {
                 objectName: "knowButton"
-                text: page.texts["认识"]
-                tint: page.green
+                text: qsTr("认识")
+                tint: page.theme.success
                 key: "3"
-                verdictName: "know"
+                verdict: CardVerdict.Know
             }
         }
     }
@@ -659,56 +642,53 @@ Page {
                 Label {
                     objectName: "finishedTitle"
                     Layout.fillWidth: true
-                    text: page.texts["恭喜完成今日学习！"]
+                    text: qsTr("恭喜完成今日学习！")
                     color: page.theme.onSurface
-                    font: Theme.restyled(page.theme.headlineMedium.font, 26, Font.Bold)
+                    font: Theme.headingFont(Theme.textSize.headlineLarge, Font.Bold)
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                 }
                 Label {
                     Layout.fillWidth: true
-                    text: page.texts["今日奖励已解锁"] + ": 🌟 每日打卡星 +1"
-                    color: page.orange
-                    font: Theme.restyled(page.theme.bodyLarge.font, 16, Font.DemiBold)
+                    text: qsTr("今日奖励已解锁: 🌟 每日打卡星 +1")
+                    color: page.theme.warning
+                    font: Theme.bodyFont(Theme.textSize.subtitle, Font.DemiBold)
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                 }
-                Rectangle {
+                Card {
                     Layout.fillWidth: true
                     Layout.topMargin: 8
-                    implicitHeight: figures.implicitHeight + 40
-                    radius: page.theme.cardRadius
-                    color: page.theme.card
-                    border.width: page.theme.dark ? 1 : 0
-                    border.color: Qt.alpha(page.theme.outlineVariant, 0.5)
+                    padding: 20
 
                     RowLayout {
                         id: figures
-                        anchors.fill: parent
-                        anchors.margins: 20
+                        Layout.fillWidth: true
                         Repeater {
                             model: [
-                                { name: "streak", value: vm.streakText, label: page.texts["连续学习"] },
-                                { name: "correct", value: String(vm.correctCount), label: page.texts["答对"] },
-                                { name: "wrong", value: String(vm.wrongCount), label: page.texts["答错"] }
+                                { name: "streak", value: qsTr("%1 天").arg(vm.streak), label: qsTr("连续学习") },
+                                { name: "correct", value: String(vm.correctCount), label: qsTr("答对") },
+                                { name: "wrong", value: String(vm.wrongCount), label: qsTr("答错") }
                             ]
                             delegate: ColumnLayout {
                                 required property var modelData
                                 Layout.fillWidth: true
-                                Layout.preferredWidth: figures.width / 3
+                                Layout.preferredWidth: 1
                                 spacing: 4
                                 Label {
                                     objectName: "figure_" + parent.modelData.name
-                                    Layout.alignment: Qt.AlignHCenter
+                                    Layout.fillWidth: true
+                                    horizontalAlignment: Text.AlignHCenter
                                     text: parent.modelData.value
                                     color: page.theme.primary
-                                    font: Theme.restyled(page.theme.bodyLarge.font, 20, Font.Bold)
+                                    font: Theme.bodyFont(Theme.textSize.titleLarge, Font.Bold)
                                 }
                                 Label {
-                                    Layout.alignment: Qt.AlignHCenter
+                                    Layout.fillWidth: true
+                                    horizontalAlignment: Text.AlignHCenter
                                     text: parent.modelData.label
                                     color: page.theme.onSurfaceVariant
-                                    font: Theme.restyled(page.theme.bodySmall.font, 13)
+                                    font: Theme.bodyFont(Theme.textSize.note)
                                 }
                             }
                         }
@@ -720,7 +700,7 @@ Page {
                     Layout.fillWidth: true
                     Layout.topMargin: 8
                     implicitHeight: 50
-                    text: page.texts["返回首页"]
+                    text: qsTr("返回首页")
                     onClicked: page.leave()
                     background: Rectangle {
                         radius: page.theme.buttonRadius
@@ -743,44 +723,12 @@ Page {
         id: chainSheet
         objectName: "contextChainSheet"
         chineseScript: AppContext.settings.state.chineseScript
-        lookup: function(text) { return vm.t(text) }
         speak: function(text, rate) { vm.speakText(text, rate) }
     }
 
-    // The orange message bar.
-    Rectangle {
+    MessageBar {
         id: snack
-
         objectName: "snackBar"
-        property alias text: snackText.text
-        function show(message) {
-            text = message
-            visible = true
-            snackTimer.restart()
-        }
-
-        visible: false
-        z: 10
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        anchors.margins: 12
-        implicitHeight: snackText.implicitHeight + 28
-        radius: 8
-        color: page.orange
-        Label {
-            id: snackText
-            anchors.fill: parent
-            anchors.margins: 14
-            verticalAlignment: Text.AlignVCenter
-            font: page.theme.bodyMedium.font
-            color: "white"
-            wrapMode: Text.WordWrap
-        }
-        Timer {
-            id: snackTimer
-            interval: 4000
-            onTriggered: snack.visible = false
-        }
+        timeout: 4000
     }
 }

@@ -2,7 +2,6 @@
 
 #include "core/ai_service/ai_service.h"
 #include "core/tts_service/tts_service.h"
-#include "views/study_card_view.h"
 
 AiExplanationViewModel::AiExplanationViewModel(QObject *parent)
     : QObject(parent),
@@ -43,22 +42,9 @@ void AiExplanationViewModel::setSpeech(Speak speak, Stop stop)
     m_stop = std::move(stop);
 }
 
-QString AiExplanationViewModel::t(const QString &text) const
-{
-    return StudyCardViewModel::translate(text, m_settings.chineseScript);
-}
-
 QString AiExplanationViewModel::title() const
 {
-    return t(m_mode == u"scenarios" ? QStringLiteral("AI 老师造句") : QStringLiteral("AI 老师讲解"));
-}
-
-QVariantMap AiExplanationViewModel::texts() const
-{
-    return {{QStringLiteral("thinking"), QStringLiteral("AI 正在思考中...")},
-            {QStringLiteral("failed"), t(QStringLiteral("解释获取失败，请检查设置或网络"))},
-            {QStringLiteral("speak"), t(QStringLiteral("语音朗读"))},
-            {QStringLiteral("close"), t(QStringLiteral("关闭"))}};
+    return m_mode == u"scenarios" ? tr("AI 老师造句") : tr("AI 老师讲解");
 }
 
 void AiExplanationViewModel::start()

@@ -4,7 +4,6 @@
 #include "state/app_settings.h"
 
 #include <QObject>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -22,8 +21,8 @@ class AiExplanationViewModel : public QObject
     Q_PROPERTY(QString mode READ mode WRITE setMode NOTIFY inputsChanged)
     Q_PROPERTY(Status status READ status NOTIFY statusChanged)
     Q_PROPERTY(QString answer READ answer NOTIFY statusChanged)
+    // Follows the mode; re-read with the settings, so also after a change of script.
     Q_PROPERTY(QString title READ title NOTIFY inputsChanged)
-    Q_PROPERTY(QVariantMap texts READ texts NOTIFY inputsChanged)
 
 public:
     enum Status { Idle, Waiting, Done, Failed };
@@ -45,7 +44,6 @@ public:
     Status status() const { return m_status; }
     const QString &answer() const { return m_answer; }
     QString title() const;
-    QVariantMap texts() const;
 
     // Sends the one request of this sheet; later calls do nothing.
     Q_INVOKABLE void start();
@@ -60,7 +58,6 @@ signals:
     void statusChanged();
 
 private:
-    QString t(const QString &text) const;
     void setStatus(Status status, const QString &answer = {});
 
     Word m_item;

@@ -1,57 +1,14 @@
 #include "views/study_card_view.h"
 
 #include "core/database/database_executor.h"
+#include "core/i18n/chinese_converter.h"
 #include "core/tts_service/tts_service.h"
 #include "state/app_context.h"
-#include "views/script_table.h"
 
 #include <QDebug>
 #include <QTimer>
 
 namespace {
-
-const ScriptTable &scriptTable()
-{
-    static const ScriptTable table(
-        {
-            {QStringLiteral("今日学习任务"), QStringLiteral("今日學習任務")},
-            {QStringLiteral("点击卡片查看释义"), QStringLiteral("點擊卡片查看釋義")},
-            {QStringLiteral("英文释义"), QStringLiteral("英文釋義")},
-            {QStringLiteral("近义词"), QStringLiteral("近義詞")},
-            {QStringLiteral("认识"), QStringLiteral("認識")},
-            {QStringLiteral("不认识"), QStringLiteral("不認識")},
-            {QStringLiteral("恭喜完成今日学习！"), QStringLiteral("恭喜完成今日學習！")},
-            {QStringLiteral("今日奖励已解锁"), QStringLiteral("今日獎勵已解鎖")},
-            {QStringLiteral("连续学习"), QStringLiteral("連續學習")},
-            {QStringLiteral("答对"), QStringLiteral("答對")},
-            {QStringLiteral("答错"), QStringLiteral("答錯")},
-            {QStringLiteral("返回首页"), QStringLiteral("返回首頁")},
-            {QStringLiteral("讲给我听"), QStringLiteral("講給我聽")},
-            {QStringLiteral("请先在设置页中开启 AI 助手并配置 API Key"),
-             QStringLiteral("請先在設置頁中開啟 AI 助手並配置 API Key")},
-            {QStringLiteral("AI 老师讲解"), QStringLiteral("AI 老師講解")},
-            {QStringLiteral("AI 老师造句"), QStringLiteral("AI 老師造句")},
-            {QStringLiteral("解释获取失败，请检查设置或网络"), QStringLiteral("解釋獲取失敗，請檢查設置或網絡")},
-            {QStringLiteral("语音朗读"), QStringLiteral("語音朗讀")},
-            {QStringLiteral("关闭"), QStringLiteral("關閉")},
-        },
-        // The same in both scripts.
-        {
-            QStringLiteral("模糊"), QStringLiteral("天"), QStringLiteral("核心意象"), QStringLiteral("英文例句"),
-            QStringLiteral("趣味造句"), QStringLiteral("中文释义"), QStringLiteral("语境链学习"),
-            QStringLiteral("AI 正在思考中...")});
-    return table;
-}
-
-QString joinedNotes(const QList<std::pair<const char *, QString>> &parts)
-{
-    QStringList blocks;
-    for (const auto &[heading, text] : parts) {
-        if (!text.isEmpty())
-            blocks.append(QString::fromUtf8(heading) + text);
-    }
-    return blocks.join(QStringLiteral("\n\n"));
-}
 
 // What the loader found for one word; each lookup fails on its own.
 struct RelatedLookup
@@ -72,34 +29,18 @@ StudyCardViewModel::StudyCardViewModel(QObject *parent) : QObject(parent)
     m_clock.start();
 }
 
-QString StudyCardViewModel::translate(const QString &text, ChineseScript script)
-{
-    return scriptTable().translate(text, script);
-}
-
-QColor StudyCardViewModel::categoryColorFor(const QString &categoryId)
-{
-    static const QHash<QString, QColor> colours = {
-        {QStringLiteral("op"), QColor(0xB4, 0x53, 0x09)}, {QStringLiteral("gt"), QColor(0x16, 0x65, 0x34)},
-        {QStringLiteral("pt"), QColor(0xA1, 0x62, 0x07)}, {QStringLiteral("qg"), QColor(0x1E, 0x40, 0xAF)},
-        {QStringLiteral("qo"), QColor(0x7C, 0x3A, 0xED)},
-    };
-    return colours.value(categoryId, QColor(0x1E, 0x3A, 0x8A));
-}
-
-QString StudyCardViewModel::badgeTextFor(const QString &categoryId, ChineseScript script)
+QString StudyCardViewModel::badgeTextFor(const QString &categoryId)
 {
     if (categoryId == QLatin1String("op"))
-        return QStringLiteral("动作/操作 (Operations)");
+        return tr("动作/操作 (Operations)");
     if (categoryId == QLatin1String("gt"))
-        return QStringLiteral("通用事物 (General Things)");
+        return tr("通用事物 (General Things)");
     if (categoryId == QLatin1String("pt"))
-        return QStringLiteral("图示事物 (Picturable)");
+        return tr("图示事物 (Picturable)");
     if (categoryId == QLatin1String("qg"))
-        return QStringLiteral("性质/描述 (Qualities)");
+        return tr("性质/描述 (Qualities)");
     if (categoryId == QLatin1String("qo"))
-        return script == ChineseScript::Traditional ? QStringLiteral("反義對 (Opposites)")
-                                                    : QStringLiteral("反义对 (Opposites)");
+        return tr("反义对 (Opposites)");
     return QString();
 }
 
@@ -115,7 +56,7 @@ int StudyCardViewModel::backWordPixelSizeFor(const QString &text)
     return text.size() <= 20 ? 28 : 22;
 }
 
-Word StudyCardViewModel::cardFromPhrase(const Phrase &phrase)
+StudyCard StudyCardViewModel::cardFromPhrase(const Phrase &phrase)
 {
     Word card;
     card.packId = phrase.packId;
@@ -125,15 +66,15 @@ Word StudyCardViewModel::cardFromPhrase(const Phrase &phrase)
     card.meaningZhCn = phrase.meaningZh;
     card.phoneticUs = phrase.phonetic;
     card.phoneticUk = phrase.phonetic;
-    card.en = joinedNotes({{"【用法说明】\n", phrase.usageNoteZh},
-                     {"【语法要点】\n", phrase.grammarPoints},
-                     {"【关联单词】\n", phrase.relatedWords}});
     card.exampleEn = phrase.exampleEn;
     card.exampleZhCn = phrase.exampleZh;
-    return card;
+    return {card,
+            {{NoteHeading::UsageNote, phrase.usageNoteZh},
+             {NoteHeading::GrammarPoints, phrase.grammarPoints},
+             {NoteHeading::RelatedWords, phrase.relatedWords}}};
 }
 
-Word StudyCardViewModel::cardFromSentence(const Sentence &sentence)
+StudyCard StudyCardViewModel::cardFromSentence(const Sentence &sentence)
 {
     Word card;
     card.packId = sentence.packId;
@@ -141,41 +82,79 @@ Word StudyCardViewModel::cardFromSentence(const Sentence &sentence)
     card.word = sentence.sentenceEn.isEmpty() ? sentence.sentenceZh : sentence.sentenceEn;
     card.categoryId = QStringLiteral("sentence");
     card.meaningZhCn = sentence.sentenceZh;
-    card.en = joinedNotes({{"【语法要点】\n", sentence.grammarPoints},
-                     {"【重点单词】\n", sentence.relatedWords},
-                     {"【重点短语】\n", sentence.relatedPhrases},
-                     {"【句子类型】\n", sentence.sentenceType}});
     card.exampleEn = sentence.sentenceEn;
     card.exampleZhCn = sentence.sentenceZh;
-    return card;
+    return {card,
+            {{NoteHeading::GrammarPoints, sentence.grammarPoints},
+             {NoteHeading::KeyWords, sentence.relatedWords},
+             {NoteHeading::KeyPhrases, sentence.relatedPhrases},
+             {NoteHeading::SentenceType, sentence.sentenceType}}};
 }
 
-QList<Word> StudyCardViewModel::queueFor(const StudyState &state, const QString &itemType)
+QString StudyCardViewModel::noteHeading(NoteHeading heading)
 {
-    QList<Word> queue;
-    if (itemType == QLatin1String("phrase")) {
+    switch (heading) {
+    case NoteHeading::UsageNote:
+        return tr("【用法说明】");
+    case NoteHeading::GrammarPoints:
+        return tr("【语法要点】");
+    case NoteHeading::RelatedWords:
+        return tr("【关联单词】");
+    case NoteHeading::KeyWords:
+        return tr("【重点单词】");
+    case NoteHeading::KeyPhrases:
+        return tr("【重点短语】");
+    case NoteHeading::SentenceType:
+        return tr("【句子类型】");
+    }
+    return QString();
+}
+
+QString StudyCardViewModel::notesText(const QList<CardNote> &notes, ChineseScript script)
+{
+    QStringList blocks;
+    for (const CardNote &note : notes) {
+        if (!note.text.isEmpty())
+            blocks.append(noteHeading(note.heading) + u'\n' + ChineseConverter::inScript(note.text, script));
+    }
+    return blocks.join(QStringLiteral("\n\n"));
+}
+
+QList<StudyCard> StudyCardViewModel::queueFor(const StudyState &state, ItemType itemType)
+{
+    QList<StudyCard> queue;
+    switch (itemType) {
+    case ItemType::Phrase:
         for (const auto *list : {&state.todayNewPhrases, &state.todayReviewPhrases})
             for (const Phrase &phrase : *list)
                 queue.append(cardFromPhrase(phrase));
-    } else if (itemType == QLatin1String("sentence")) {
+        break;
+    case ItemType::Sentence:
         for (const auto *list : {&state.todayNewSentences, &state.todayReviewSentences})
             for (const Sentence &sentence : *list)
                 queue.append(cardFromSentence(sentence));
-    } else {
-        queue = state.todayNewWords + state.todayReviewWords;
+        break;
+    case ItemType::Word:
+        for (const auto *list : {&state.todayNewWords, &state.todayReviewWords})
+            for (const Word &word : *list)
+                queue.append({word, {}});
+        break;
     }
     return queue;
 }
 
-void StudyCardViewModel::setItemType(const QString &type)
+ItemTypes::Type StudyCardViewModel::itemTypeFromRoute(const QString &type)
 {
-    const QString value = type.isEmpty() ? QStringLiteral("word") : type;
-    if (m_itemType == value)
-        return;
-    m_itemType = value;
-    emit itemTypeChanged();
+    return itemTypeFromStorage(type).value_or(ItemType::Word);
 }
 
+void StudyCardViewModel::setItemType(ItemType type)
+{
+    if (m_itemType == type)
+        return;
+    m_itemType = type;
+    emit itemTypeChanged();
+}
 void StudyCardViewModel::setStudyState(const StudyState &state)
 {
     m_studyState = state;
@@ -193,22 +172,30 @@ void StudyCardViewModel::setSettings(const AppSettings &settings)
 {
     m_settings = settings;
     emit settingsChanged();
-    emit cardChanged(); // labels follow script and accent
+    emit cardChanged(); // texts follow the script (the translation is switched by now) and the accent
 }
 
 qreal StudyCardViewModel::progress() const
 {
-    return m_items.isEmpty() ? 0.0 : qreal(m_index + 1) / qreal(m_items.size());
+    return m_cards.isEmpty() ? 0.0 : qreal(m_index + 1) / qreal(m_cards.size());
 }
 
 QString StudyCardViewModel::progressText() const
 {
-    return QStringLiteral("%1/%2").arg(m_items.isEmpty() ? 0 : m_index + 1).arg(m_items.size());
+    return QStringLiteral("%1/%2").arg(m_cards.isEmpty() ? 0 : m_index + 1).arg(m_cards.size());
 }
 
 Word StudyCardViewModel::current() const
 {
-    return m_items.value(m_index);
+    return m_cards.value(m_index).item;
+}
+
+QString StudyCardViewModel::notes() const
+{
+    const StudyCard card = m_cards.value(m_index);
+    if (card.notes.isEmpty())
+        return ChineseConverter::inScript(card.item.en, m_settings.chineseScript);
+    return notesText(card.notes, m_settings.chineseScript);
 }
 
 bool StudyCardViewModel::hasPhonetic() const
@@ -235,22 +222,12 @@ QString StudyCardViewModel::exampleZh() const
 
 bool StudyCardViewModel::showExample() const
 {
-    return m_itemType != QLatin1String("sentence") && !exampleText().isEmpty();
+    return m_itemType != ItemType::Sentence && !exampleText().isEmpty();
 }
 
 bool StudyCardViewModel::showContextChain() const
 {
-    return m_itemType == QLatin1String("word") && (hasRelatedPhrase() || hasRelatedSentence());
-}
-
-QString StudyCardViewModel::streakText() const
-{
-    return QString::number(m_streak) + QStringLiteral(" 天");
-}
-
-QVariantMap StudyCardViewModel::texts() const
-{
-    return scriptTable().texts(m_settings.chineseScript);
+    return m_itemType == ItemType::Word && (hasRelatedPhrase() || hasRelatedSentence());
 }
 
 StudyEngine *StudyCardViewModel::study() const
@@ -275,12 +252,12 @@ void StudyCardViewModel::start()
 void StudyCardViewModel::buildQueue()
 {
     m_started = true;
-    m_items = queueFor(m_studyState, m_itemType);
+    m_cards = queueFor(m_studyState, m_itemType);
     m_index = 0;
     emit cardChanged();
-    if (m_itemType == QLatin1String("word"))
+    if (m_itemType == ItemType::Word)
         loadRelated(0);
-    if (m_items.isEmpty()) {
+    if (m_cards.isEmpty()) {
         // Nothing to study: the finished view at once, and no session is recorded.
         m_finished = true;
         emit cardChanged();
@@ -291,9 +268,9 @@ void StudyCardViewModel::buildQueue()
 
 void StudyCardViewModel::loadRelated(int index)
 {
-    if (index >= m_items.size())
+    if (index >= m_cards.size())
         return;
-    const Word item = m_items.at(index);
+    const Word item = m_cards.at(index).item;
     executor()
         .run([item](DatabaseHelper &db) {
             RelatedLookup found;
@@ -338,7 +315,7 @@ void StudyCardViewModel::loadRelated(int index)
 
 void StudyCardViewModel::toggleFlip()
 {
-    if (!m_started || m_finished || m_items.isEmpty())
+    if (!m_started || m_finished || m_cards.isEmpty())
         return;
     m_flipped = !m_flipped;
     emit flippedChanged();
@@ -352,16 +329,14 @@ void StudyCardViewModel::setBusy(bool busy)
     emit busyChanged();
 }
 
-void StudyCardViewModel::answer(const QString &verdict)
+void StudyCardViewModel::answer(CardVerdict verdict)
 {
     // One verdict per card: a second click while this one is written would
     // otherwise land on the card that is current by then.
-    if (m_busy || m_finished || m_items.isEmpty())
+    if (m_busy || m_finished || m_cards.isEmpty())
         return;
     const Word item = current();
-    // Anything but a known verdict counts as not knowing, as the engine treats it.
-    const CardVerdict given = cardVerdictFromStorage(verdict).value_or(CardVerdict::DontKnow);
-    if (given == CardVerdict::Know)
+    if (verdict == CardVerdict::Know)
         ++m_correct;
     else
         ++m_wrong;
@@ -373,7 +348,7 @@ void StudyCardViewModel::answer(const QString &verdict)
         setBusy(false);
         return;
     }
-    engine->submitFeedback(given, item.rawId, itemTypeFromStorage(m_itemType).value_or(ItemType::Word), item.word)
+    engine->submitFeedback(verdict, item.rawId, m_itemType, item.word)
         .then(this, [this] { afterFeedback(); })
         .onFailed(this, [this](const std::exception &error) {
             // The counts stay changed and the card stays; the learner can answer again.
@@ -403,7 +378,7 @@ void StudyCardViewModel::afterFeedback()
 
 void StudyCardViewModel::advance()
 {
-    if (m_index < m_items.size() - 1) {
+    if (m_index < m_cards.size() - 1) {
         ++m_index;
         emit cardChanged();
         setBusy(false);
@@ -445,7 +420,7 @@ void StudyCardViewModel::toggleFavorite()
 {
     const Word item = current();
     if (StudyEngine *engine = study(); engine && !item.rawId.isEmpty())
-        engine->toggleFavorite(item.rawId, itemTypeFromStorage(m_itemType).value_or(ItemType::Word)); // not waited for
+        engine->toggleFavorite(item.rawId, m_itemType); // not waited for
 }
 
 void StudyCardViewModel::speakText(const QString &text, double rate)
@@ -460,14 +435,14 @@ void StudyCardViewModel::speakText(const QString &text, double rate)
 
 void StudyCardViewModel::speakCurrentWord()
 {
-    if (m_settings.autoSpeakCard && !m_items.isEmpty())
+    if (m_settings.autoSpeakCard && !m_cards.isEmpty())
         speakText(current().word, kWordRate);
 }
 
 bool StudyCardViewModel::openAiExplanation(const QString &mode)
 {
     if (!m_settings.aiEnabled || m_settings.apiKey.isEmpty()) {
-        emit message(t(QStringLiteral("请先在设置页中开启 AI 助手并配置 API Key")));
+        emit message(tr("请先在设置页中开启 AI 助手并配置 API Key"));
         return false;
     }
     emit aiExplanationRequested(mode);
@@ -509,13 +484,13 @@ void ContextChainViewModel::setRelated(const std::optional<Phrase> &phrase, cons
     emit changed();
 }
 
-QStringList ContextChainViewModel::steps() const
+QList<ItemType> ContextChainViewModel::steps() const
 {
-    QStringList list{QStringLiteral("word")};
+    QList<ItemType> list{ItemType::Word};
     if (m_phrase)
-        list.append(QStringLiteral("phrase"));
+        list.append(ItemType::Phrase);
     if (m_sentence)
-        list.append(QStringLiteral("sentence"));
+        list.append(ItemType::Sentence);
     return list;
 }
 
@@ -541,13 +516,15 @@ QString ContextChainViewModel::next()
     return speechFor(step());
 }
 
-QString ContextChainViewModel::speechFor(const QString &step) const
+QString ContextChainViewModel::speechFor(ItemType step) const
 {
-    if (step == QLatin1String("word"))
+    switch (step) {
+    case ItemType::Word:
         return m_item.word;
-    if (step == QLatin1String("phrase"))
+    case ItemType::Phrase:
         return m_phrase ? m_phrase->phrase : QString();
-    if (step == QLatin1String("sentence"))
+    case ItemType::Sentence:
         return m_sentence ? m_sentence->sentenceEn : QString();
+    }
     return QString();
 }

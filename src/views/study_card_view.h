@@ -3,7 +3,6 @@
 #include "state/app_settings.h"
 #include "state/study_engine.h"
 
-#include <QColor>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
@@ -16,13 +15,30 @@
 
 class DatabaseExecutor;
 
+// The headed notes on the back of a phrase or sentence card.
+enum class NoteHeading { UsageNote, GrammarPoints, RelatedWords, KeyWords, KeyPhrases, SentenceType };
+
+struct CardNote
+{
+    NoteHeading heading;
+    QString text; // content, in the simplified script
+};
+
+// One flip card: the item as shown, and for phrases and sentences the notes
+// of its back. A word's back shows its English definition instead.
+struct StudyCard
+{
+    Word item;
+    QList<CardNote> notes;
+};
+
 // The day's flip cards of one item type: the queue, the verdicts, the related
 // phrase and sentence of each word, and the day's completion.
 class StudyCardViewModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString itemType READ itemType WRITE setItemType NOTIFY itemTypeChanged)
+    Q_PROPERTY(ItemTypes::Type itemType READ itemType WRITE setItemType NOTIFY itemTypeChanged)
     Q_PROPERTY(StudyState studyState READ studyState WRITE setStudyState NOTIFY studyStateChanged)
     Q_PROPERTY(AppSettings settings READ settings WRITE setSettings NOTIFY settingsChanged)
 
@@ -39,7 +55,6 @@ class StudyCardViewModel : public QObject
 
     // The current card, as shown.
     Q_PROPERTY(Word current READ current NOTIFY cardChanged)
-    Q_PROPERTY(QColor categoryColor READ categoryColor NOTIFY cardChanged)
     Q_PROPERTY(QString badgeText READ badgeText NOTIFY cardChanged)
     Q_PROPERTY(bool hasPhonetic READ hasPhonetic NOTIFY cardChanged)
     Q_PROPERTY(QString phoneticText READ phoneticText NOTIFY cardChanged)
@@ -56,8 +71,8 @@ class StudyCardViewModel : public QObject
     Q_PROPERTY(bool hasRelatedSentence READ hasRelatedSentence NOTIFY cardChanged)
     Q_PROPERTY(Sentence relatedSentence READ relatedSentence NOTIFY cardChanged)
 
-    Q_PROPERTY(QString streakText READ streakText NOTIFY studyStateChanged)
-    Q_PROPERTY(QVariantMap texts READ texts NOTIFY settingsChanged)
+    // Days in a row, today included once it is done.
+    Q_PROPERTY(int streak READ streak NOTIFY studyStateChanged)
 
 public:
     static constexpr int kFlipMs = 320;
@@ -71,17 +86,20 @@ public:
 
     explicit StudyCardViewModel(QObject *parent = nullptr);
 
-    // The screen's simplified → traditional table; other texts and modes pass through.
-    static QString translate(const QString &text, ChineseScript script);
-    static QColor categoryColorFor(const QString &categoryId);
-    static QString badgeTextFor(const QString &categoryId, ChineseScript script);
+    // The category label of a word card; empty for phrases and sentences.
+    static QString badgeTextFor(const QString &categoryId);
     // "us [..]" or "uk [..]" by the accent, with the other transcription when the own one is missing.
     static QString phoneticLabel(const Word &item, const QString &accent);
     static int backWordPixelSizeFor(const QString &text);
-    static Word cardFromPhrase(const Phrase &phrase);
-    static Word cardFromSentence(const Sentence &sentence);
+    static StudyCard cardFromPhrase(const Phrase &phrase);
+    static StudyCard cardFromSentence(const Sentence &sentence);
+    static QString noteHeading(NoteHeading heading);
+    // The headed notes, each heading on its own line above its content in the script.
+    static QString notesText(const QList<CardNote> &notes, ChineseScript script);
     // The queue for an item type: new items first, then due ones.
-    static QList<Word> queueFor(const StudyState &state, const QString &itemType);
+    static QList<StudyCard> queueFor(const StudyState &state, ItemType itemType);
+    // The route names the type in its query ("/study?type=phrase"); anything else studies words.
+    Q_INVOKABLE static ItemTypes::Type itemTypeFromRoute(const QString &type);
 
     // Test seams; the app uses the shared executor, engine and speech service.
     void setExecutor(DatabaseExecutor *executor) { m_executor = executor; }
@@ -89,8 +107,8 @@ public:
     void setSpeaker(Speaker speaker) { m_speaker = std::move(speaker); }
     void setDelay(Delay delay) { m_delay = std::move(delay); }
 
-    QString itemType() const { return m_itemType; }
-    void setItemType(const QString &type);
+    ItemType itemType() const { return m_itemType; }
+    void setItemType(ItemType type);
     const StudyState &studyState() const { return m_studyState; }
     void setStudyState(const StudyState &state);
     const AppSettings &settings() const { return m_settings; }
@@ -100,17 +118,16 @@ public:
     bool finished() const { return m_finished; }
     bool busy() const { return m_busy; }
     bool flipped() const { return m_flipped; }
-    int count() const { return int(m_items.size()); }
+    int count() const { return int(m_cards.size()); }
     int currentIndex() const { return m_index; }
     int correctCount() const { return m_correct; }
     int wrongCount() const { return m_wrong; }
-    const QList<Word> &items() const { return m_items; }
+    const QList<StudyCard> &cards() const { return m_cards; }
     qreal progress() const;
     QString progressText() const;
 
     Word current() const;
-    QColor categoryColor() const { return categoryColorFor(current().categoryId); }
-    QString badgeText() const { return badgeTextFor(current().categoryId, m_settings.chineseScript); }
+    QString badgeText() const { return badgeTextFor(current().categoryId); }
     bool hasPhonetic() const;
     QString phoneticText() const { return phoneticLabel(current(), m_settings.accent); }
     int backWordPixelSize() const { return backWordPixelSizeFor(current().word); }
@@ -119,7 +136,7 @@ public:
     QString exampleZh() const;
     QString coreSense() const { return current().coreSenseIn(m_settings.chineseScript); }
     // The English definition of a word, the usage and grammar notes of a phrase or sentence.
-    QString notes() const { return ChineseConverter::inScript(current().en, m_settings.chineseScript); }
+    QString notes() const;
     bool showExample() const;
     bool showContextChain() const;
     bool hasRelatedPhrase() const { return m_relatedPhrases.contains(current().rawId); }
@@ -127,15 +144,13 @@ public:
     bool hasRelatedSentence() const { return m_relatedSentences.contains(current().rawId); }
     Sentence relatedSentence() const { return m_relatedSentences.value(current().rawId); }
 
-    QString streakText() const;
-    QVariantMap texts() const;
-    Q_INVOKABLE QString t(const QString &text) const { return translate(text, m_settings.chineseScript); }
+    int streak() const { return m_streak; }
 
     // Reads the queue once; waits for the engine's first load when it has not finished.
     Q_INVOKABLE void start();
     Q_INVOKABLE void toggleFlip();
-    // "know", "blurry" or "dont_know" for the current card; ignored while one is being written.
-    Q_INVOKABLE void answer(const QString &verdict);
+    // The verdict on the current card; ignored while one is being written.
+    Q_INVOKABLE void answer(CardVerdicts::Verdict verdict);
     Q_INVOKABLE void toggleFavorite();
     Q_INVOKABLE void speakText(const QString &text, double rate = kWordRate);
     Q_INVOKABLE void speakWord() { speakText(current().word, kWordRate); }
@@ -164,7 +179,7 @@ private:
     void setBusy(bool busy);
     void loadRelated(int index);
 
-    QString m_itemType = QStringLiteral("word");
+    ItemType m_itemType = ItemType::Word;
     StudyState m_studyState;
     AppSettings m_settings;
     DatabaseExecutor *m_executor = nullptr;
@@ -177,7 +192,7 @@ private:
     bool m_finished = false;
     bool m_busy = false;
     bool m_flipped = false;
-    QList<Word> m_items;
+    QList<StudyCard> m_cards;
     int m_index = 0;
     int m_correct = 0;
     int m_wrong = 0;
@@ -197,9 +212,10 @@ class ContextChainViewModel : public QObject
     Q_PROPERTY(Phrase phrase READ phrase NOTIFY changed)
     Q_PROPERTY(Sentence sentence READ sentence NOTIFY changed)
     Q_PROPERTY(ChineseScripts::Script chineseScript READ chineseScript WRITE setChineseScript NOTIFY changed)
-    Q_PROPERTY(QStringList steps READ steps NOTIFY changed)
+    Q_PROPERTY(int stepCount READ stepCount NOTIFY changed)
     Q_PROPERTY(int currentStep READ currentStep NOTIFY changed)
-    Q_PROPERTY(QString step READ step NOTIFY changed)
+    // What the current step shows: the word, the phrase or the sentence.
+    Q_PROPERTY(ItemTypes::Type step READ step NOTIFY changed)
     Q_PROPERTY(bool isFirst READ isFirst NOTIFY changed)
     Q_PROPERTY(bool isLast READ isLast NOTIFY changed)
     Q_PROPERTY(QString wordMeaning READ wordMeaning NOTIFY changed)
@@ -222,9 +238,10 @@ public:
     Q_INVOKABLE void setRelated(const QVariant &phrase, const QVariant &sentence);
     void setRelated(const std::optional<Phrase> &phrase, const std::optional<Sentence> &sentence);
 
-    QStringList steps() const;
+    QList<ItemType> steps() const;
+    int stepCount() const { return int(steps().size()); }
     int currentStep() const { return m_current; }
-    QString step() const { return steps().value(m_current); }
+    ItemType step() const { return steps().value(m_current); }
     bool isFirst() const { return m_current == 0; }
     bool isLast() const { return m_current >= steps().size() - 1; }
     QString wordMeaning() const;
@@ -235,7 +252,7 @@ public:
     Q_INVOKABLE void back();
     // Moves on; returns the text to speak for the new step (empty when nothing moved).
     Q_INVOKABLE QString next();
-    Q_INVOKABLE QString speechFor(const QString &step) const;
+    QString speechFor(ItemType step) const;
 
 signals:
     void changed();

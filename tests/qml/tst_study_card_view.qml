@@ -73,15 +73,13 @@ TestCase {
         compare(snack.text, "请先在设置页中开启 AI 助手并配置 API Key")
     }
 
-    function test_textsFollowTheScript() {
+    function test_verdictButtons() {
         waitForState()
         const page = createTemporaryObject(studyComponent, testCase.Window.contentItem, { itemType: "word" })
         tryVerify(() => page.viewModel.started)
-        compare(findByName(page, "knowButton").text, "认识")
-        AppContext.settings.updateChineseScript(ChineseScript.Traditional)
-        compare(findByName(page, "knowButton").text, "認識")
-        compare(findByName(page, "dontKnowButton").text, "不認識")
+        compare(findByName(page, "dontKnowButton").text, "不认识")
         compare(findByName(page, "blurryButton").text, "模糊")
+        compare(findByName(page, "knowButton").text, "认识")
     }
 
     function test_escapeLeavesForTheMainLayout() {

@@ -24,13 +24,12 @@ struct Sheet
     QStringList spoken;
     int stops = 0;
 
-    explicit Sheet(const QString &mode, ChineseScript script = ChineseScript::Simplified)
+    explicit Sheet(const QString &mode)
     {
         AppSettings settings;
         settings.aiEnabled = true;
         settings.apiKey = QStringLiteral("k");
         settings.userName = QStringLiteral("小明");
-        settings.chineseScript = script;
         settings.baseUrl = server.endpoint().toString() + QStringLiteral("/v1");
         Word item;
         item.word = QStringLiteral("bridge");
@@ -117,20 +116,8 @@ private slots:
         sheet.vm->start();
         QVERIFY(sheet.settled());
         QCOMPARE(sheet.vm->status(), AiExplanationViewModel::Failed);
-        QCOMPARE(sheet.vm->texts().value("failed").toString(), QStringLiteral("解释获取失败，请检查设置或网络"));
         sheet.vm->speakAnswer();
         QVERIFY(sheet.spoken.isEmpty());
-    }
-
-    void traditionalScriptKeepsTheThinkingText()
-    {
-        Sheet sheet("scenarios", ChineseScript::Traditional);
-        QCOMPARE(sheet.vm->title(), QStringLiteral("AI 老師造句"));
-        const QVariantMap texts = sheet.vm->texts();
-        QCOMPARE(texts.value("thinking").toString(), QStringLiteral("AI 正在思考中..."));
-        QCOMPARE(texts.value("failed").toString(), QStringLiteral("解釋獲取失敗，請檢查設置或網絡"));
-        QCOMPARE(texts.value("speak").toString(), QStringLiteral("語音朗讀"));
-        QCOMPARE(texts.value("close").toString(), QStringLiteral("關閉"));
     }
 
     // Closing destroys the sheet: speech stops, and the answer that arrives

@@ -50,11 +50,11 @@ StudyState loaded()
     return state;
 }
 
-QStringList rawIds(const QList<Word> &items)
+QStringList rawIds(const QList<StudyCard> &cards)
 {
     QStringList ids;
-    for (const Word &item : items)
-        ids.append(item.rawId);
+    for (const StudyCard &card : cards)
+        ids.append(card.item.rawId);
     return ids;
 }
 
@@ -87,7 +87,7 @@ struct Screen
     QList<int> pauses;
     std::function<void()> pending;
 
-    Screen(Store &store, const QString &type, const StudyState &state, bool autoSpeak = true)
+    Screen(Store &store, ItemType type, const StudyState &state, bool autoSpeak = true)
     {
         vm.setExecutor(&store.executor);
         vm.setStudy(store.study.get());
@@ -104,7 +104,7 @@ struct Screen
         vm.start();
     }
     // Gives a verdict and waits until it is written (or the turn-back pause is asked for).
-    bool answer(const QString &verdict)
+    bool answer(CardVerdict verdict)
     {
         vm.answer(verdict);
         return QTest::qWaitFor([&] { return !vm.busy() || pending; }, 20000);
@@ -120,16 +120,15 @@ class TestStudyCardView : public QObject
 private slots:
     void queueIsNewThenDue_data()
     {
-        QTest::addColumn<QString>("type");
+        QTest::addColumn<ItemType>("type");
         QTest::addColumn<QStringList>("order");
-        QTest::newRow("word") << "word" << QStringList{"n1", "n2", "r1"};
-        QTest::newRow("phrase") << "phrase" << QStringList{"p-new", "p-due1", "p-due2"};
-        QTest::newRow("sentence") << "sentence" << QStringList{"s-new1", "s-new2", "s-due"};
-        QTest::newRow("unknown type means words") << "letter" << QStringList{"n1", "n2", "r1"};
+        QTest::newRow("word") << ItemType::Word << QStringList{"n1", "n2", "r1"};
+        QTest::newRow("phrase") << ItemType::Phrase << QStringList{"p-new", "p-due1", "p-due2"};
+        QTest::newRow("sentence") << ItemType::Sentence << QStringList{"s-new1", "s-new2", "s-due"};
     }
     void queueIsNewThenDue()
     {
-        QFETCH(QString, type);
+        QFETCH(ItemType, type);
         StudyState state = loaded();
         state.todayNewWords = {word("n1"), word("n2")};
         state.todayReviewWords = {word("r1")};
@@ -138,6 +137,22 @@ private slots:
         state.todayNewSentences = {sentence("s-new1"), sentence("s-new2")};
         state.todayReviewSentences = {sentence("s-due")};
         QTEST(rawIds(StudyCardViewModel::queueFor(state, type)), "order");
+    }
+
+    void routeNamesTheType_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<ItemType>("type");
+        QTest::newRow("word") << "word" << ItemType::Word;
+        QTest::newRow("phrase") << "phrase" << ItemType::Phrase;
+        QTest::newRow("sentence") << "sentence" << ItemType::Sentence;
+        QTest::newRow("unknown type means words") << "letter" << ItemType::Word;
+        QTest::newRow("no type means words") << "" << ItemType::Word;
+    }
+    void routeNamesTheType()
+    {
+        QFETCH(QString, route);
+        QTEST(StudyCardViewModel::itemTypeFromRoute(route), "type");
     }
 
     void phraseBecomesCardWithNotes()
@@ -149,20 +164,25 @@ private slots:
         p.exampleZh = "她照顾她的猫。";
         p.usageNoteZh = "after 后接宾语";
         p.relatedWords = "look,after";
-        const Word card = StudyCardViewModel::cardFromPhrase(p);
-        QCOMPARE(card.rawId, "g7a_p01");
-        QCOMPARE(card.packId, "fltrp_grade7a");
-        QCOMPARE(card.word, p.phrase);
-        QCOMPARE(card.categoryId, "phrase");
-        QCOMPARE(card.meaningZhCn, "照顾");
-        QCOMPARE(card.phoneticUs, p.phonetic);
-        QCOMPARE(card.phoneticUk, p.phonetic);
-        QCOMPARE(card.exampleEn, p.exampleEn);
-        QCOMPARE(card.exampleZhCn, p.exampleZh);
+        const StudyCard card = StudyCardViewModel::cardFromPhrase(p);
+        QCOMPARE(card.item.rawId, "g7a_p01");
+        QCOMPARE(card.item.packId, "fltrp_grade7a");
+        QCOMPARE(card.item.word, p.phrase);
+        QCOMPARE(card.item.categoryId, "phrase");
+        QCOMPARE(card.item.meaningZhCn, "照顾");
+        QCOMPARE(card.item.phoneticUs, p.phonetic);
+        QCOMPARE(card.item.phoneticUk, p.phonetic);
+        QCOMPARE(card.item.exampleEn, p.exampleEn);
+        QCOMPARE(card.item.exampleZhCn, p.exampleZh);
+        QVERIFY(card.item.en.isEmpty());
+        QVERIFY(card.item.synonyms.isEmpty());
+        QVERIFY(card.item.meaningZhTw.isEmpty());
         // The empty grammar points are skipped, the order is fixed.
-        QCOMPARE(card.en, "【用法说明】\nafter 后接宾语\n\n【关联单词】\nlook,after");
-        QVERIFY(card.synonyms.isEmpty());
-        QVERIFY(card.meaningZhTw.isEmpty());
+        QCOMPARE(StudyCardViewModel::notesText(card.notes, ChineseScript::Simplified),
+                 "【用法说明】\nafter 后接宾语\n\n【关联单词】\nlook,after");
+        // Only the content is converted; the headings are interface texts of the translation.
+        QCOMPARE(StudyCardViewModel::notesText(card.notes, ChineseScript::Traditional),
+                 "【用法说明】\nafter 後接賓語\n\n【关联单词】\nlook,after");
     }
 
     void sentenceBecomesCardWithNotes_data()
@@ -184,18 +204,18 @@ private slots:
         s.grammarPoints = "一般现在时";
         s.relatedWords = "like,tea";
         s.sentenceType = "陈述句";
-        const Word card = StudyCardViewModel::cardFromSentence(s);
-        QTEST(card.word, "text");
-        QTEST(card.en, "notes");
-        QCOMPARE(card.categoryId, "sentence");
-        QCOMPARE(card.meaningZhCn, "我喜欢茶。");
-        QCOMPARE(card.exampleEn, english);
-        QCOMPARE(card.exampleZhCn, "我喜欢茶。");
-        QVERIFY(card.phoneticUs.isEmpty() && card.phoneticUk.isEmpty());
+        const StudyCard card = StudyCardViewModel::cardFromSentence(s);
+        QTEST(card.item.word, "text");
+        QTEST(StudyCardViewModel::notesText(card.notes, ChineseScript::Simplified), "notes");
+        QCOMPARE(card.item.categoryId, "sentence");
+        QCOMPARE(card.item.meaningZhCn, "我喜欢茶。");
+        QCOMPARE(card.item.exampleEn, english);
+        QCOMPARE(card.item.exampleZhCn, "我喜欢茶。");
+        QVERIFY(card.item.phoneticUs.isEmpty() && card.item.phoneticUk.isEmpty());
 
         s.relatedPhrases = "like tea";
         s.sentenceType.clear();
-        QCOMPARE(StudyCardViewModel::cardFromSentence(s).en,
+        QCOMPARE(StudyCardViewModel::notesText(StudyCardViewModel::cardFromSentence(s).notes, ChineseScript::Simplified),
                  "【语法要点】\n一般现在时\n\n【重点单词】\nlike,tea\n\n【重点短语】\nlike tea");
     }
 
@@ -228,17 +248,23 @@ private slots:
         QCOMPARE(StudyCardViewModel::backWordPixelSizeFor(QString(21, u'a')), 22);
     }
 
-    void scriptDependentTexts()
+    void badgeNamesTheWordCategory_data()
     {
-        QCOMPARE(StudyCardViewModel::translate("不认识", ChineseScript::Traditional), "不認識");
-        QCOMPARE(StudyCardViewModel::translate("不认识", ChineseScript::Simplified), "不认识");
-        QCOMPARE(StudyCardViewModel::translate("模糊", ChineseScript::Traditional), "模糊");
-        QCOMPARE(StudyCardViewModel::badgeTextFor("op", ChineseScript::Traditional), "动作/操作 (Operations)");
-        QCOMPARE(StudyCardViewModel::badgeTextFor("qo", ChineseScript::Traditional), "反義對 (Opposites)");
-        QCOMPARE(StudyCardViewModel::badgeTextFor("qo", ChineseScript::Simplified), "反义对 (Opposites)");
-        QCOMPARE(StudyCardViewModel::badgeTextFor("sentence", ChineseScript::Simplified), "");
-        QCOMPARE(StudyCardViewModel::categoryColorFor("qg"), QColor("#1E40AF"));
-        QCOMPARE(StudyCardViewModel::categoryColorFor("phrase"), QColor("#1E3A8A"));
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QString>("badge");
+        QTest::newRow("operations") << "op" << "动作/操作 (Operations)";
+        QTest::newRow("opposites") << "qo" << "反义对 (Opposites)";
+        QTest::newRow("a phrase has none") << "phrase" << "";
+        QTest::newRow("a sentence has none") << "sentence" << "";
+    }
+    void badgeNamesTheWordCategory()
+    {
+        QFETCH(QString, category);
+        QTEST(StudyCardViewModel::badgeTextFor(category), "badge");
+    }
+
+    void meaningInTheScript()
+    {
         Word w = word("cat");
         w.meaningZhTw = "貓";
         QCOMPARE(w.meaningIn(ChineseScript::Traditional), "貓");
@@ -247,10 +273,32 @@ private slots:
         QCOMPARE(w.meaningIn(ChineseScript::Traditional), "義"); // converted when it has no own form
     }
 
+    // A change of script re-announces the card, whose notes then come converted.
+    void scriptChangeRefreshesTheCard()
+    {
+        Phrase p = phrase("p1");
+        p.usageNoteZh = "后接宾语";
+        StudyState state = loaded();
+        state.todayNewPhrases = {p};
+        StudyCardViewModel vm;
+        vm.setSpeaker([](const QString &, const QString &, double) {});
+        vm.setItemType(ItemType::Phrase);
+        vm.setStudyState(state);
+        vm.start();
+        QCOMPARE(vm.notes(), "【用法说明】\n后接宾语");
+
+        QSignalSpy cards(&vm, &StudyCardViewModel::cardChanged);
+        AppSettings settings = vm.settings();
+        settings.chineseScript = ChineseScript::Traditional;
+        vm.setSettings(settings);
+        QVERIFY(cards.count() > 0);
+        QCOMPARE(vm.notes(), "【用法说明】\n後接賓語");
+    }
+
     void emptyQueueFinishesWithoutSession()
     {
         Store store;
-        Screen screen(store, "word", loaded());
+        Screen screen(store, ItemType::Word, loaded());
         QVERIFY(screen.vm.finished());
         QCOMPARE(screen.vm.correctCount(), 0);
         QCOMPARE(screen.vm.wrongCount(), 0);
@@ -265,7 +313,7 @@ private slots:
         Store store;
         StudyState loading = store.study->state();
         loading.isInitialized = false;
-        Screen screen(store, "word", loading);
+        Screen screen(store, ItemType::Word, loading);
         QVERIFY(!screen.vm.started());
         screen.vm.setStudyState(store.study->state());
         QVERIFY(screen.vm.started());
@@ -276,30 +324,30 @@ private slots:
     void verdictOnFrontMovesOnAtOnce()
     {
         Store store;
-        Screen screen(store, "word", store.study->state());
+        Screen screen(store, ItemType::Word, store.study->state());
         QVERIFY(screen.vm.count() >= 2);
         QSignalSpy flips(&screen.vm, &StudyCardViewModel::flippedChanged);
-        QCOMPARE(screen.spoken, QStringList{screen.vm.items().at(0).word});
+        QCOMPARE(screen.spoken, QStringList{screen.vm.cards().at(0).item.word});
 
-        QVERIFY(screen.answer("blurry"));
+        QVERIFY(screen.answer(CardVerdict::Blurry));
         QCOMPARE(screen.vm.currentIndex(), 1);
         QVERIFY(screen.pauses.isEmpty());
         QCOMPARE(flips.count(), 0);
         QCOMPARE(screen.vm.wrongCount(), 1);
-        QCOMPARE(screen.spoken.last(), screen.vm.items().at(1).word);
+        QCOMPARE(screen.spoken.last(), screen.vm.cards().at(1).item.word);
     }
 
     void verdictOnBackTurnsTheCardFirst()
     {
         Store store;
-        Screen screen(store, "word", store.study->state());
+        Screen screen(store, ItemType::Word, store.study->state());
         QVERIFY(screen.vm.count() >= 2);
-        const QString first = screen.vm.items().at(0).rawId;
+        const QString first = screen.vm.cards().at(0).item.rawId;
         screen.vm.toggleFlip();
         QVERIFY(screen.vm.flipped());
 
-        screen.vm.answer("know");
-        screen.vm.answer("know"); // a double click: ignored while the first is written
+        screen.vm.answer(CardVerdict::Know);
+        screen.vm.answer(CardVerdict::Know); // a double click: ignored while the first is written
         QVERIFY(QTest::qWaitFor([&] { return bool(screen.pending); }, 20000));
         // Turned back, pausing, still on the first card.
         QVERIFY(!screen.vm.flipped());
@@ -318,8 +366,8 @@ private slots:
     void autoSpeechOffSpeaksOnlyOnRequest()
     {
         Store store;
-        Screen screen(store, "word", store.study->state(), false);
-        QVERIFY(screen.answer("know"));
+        Screen screen(store, ItemType::Word, store.study->state(), false);
+        QVERIFY(screen.answer(CardVerdict::Know));
         QVERIFY(screen.spoken.isEmpty());
         screen.vm.speakWord();
         QCOMPARE(screen.spoken, QStringList{screen.vm.current().word});
@@ -328,12 +376,12 @@ private slots:
     void completionRecordsTheSession()
     {
         Store store;
-        Screen screen(store, "word", store.study->state());
+        Screen screen(store, ItemType::Word, store.study->state());
         const int total = screen.vm.count();
         QVERIFY(total >= 2);
         for (int i = 0; i < total; ++i) {
             QVERIFY(!screen.vm.finished());
-            QVERIFY(screen.answer(i == 0 ? "dont_know" : "know"));
+            QVERIFY(screen.answer(i == 0 ? CardVerdict::DontKnow : CardVerdict::Know));
         }
         QVERIFY(QTest::qWaitFor([&] { return screen.vm.finished(); }, 20000));
         QCOMPARE(screen.vm.correctCount(), total - 1);
@@ -348,7 +396,7 @@ private slots:
         QCOMPARE(rows.first().value("studied_words_count").toInt(), total);
         // The engine's fresh state counts today in the streak.
         screen.vm.setStudyState(store.study->state());
-        QCOMPARE(screen.vm.streakText(), "1 天");
+        QCOMPARE(screen.vm.streak(), 1);
         QVERIFY(store.study->state().isTodayCompleted);
     }
 
@@ -365,12 +413,12 @@ private slots:
         QPointer<StudyEngine> engine = context.study();
         QVERIFY(awaitFuture(engine->initialLoad()));
 
-        Screen screen(store, "word", engine->state());
+        Screen screen(store, ItemType::Word, engine->state());
         screen.vm.setStudy(engine);
         const int total = screen.vm.count();
         QVERIFY(total > 0);
         for (int i = 0; i < total; ++i)
-            QVERIFY(screen.answer("know"));
+            QVERIFY(screen.answer(CardVerdict::Know));
         QVERIFY(QTest::qWaitFor([&] { return screen.vm.finished(); }, 20000));
         QVERIFY(engine.isNull() || engine->isRetired());
         QCOMPARE(store.sessions(), 1);
@@ -391,7 +439,7 @@ private slots:
         StudyState state = loaded();
         state.todayNewWords = {bare};
 
-        Screen screen(store, "word", state);
+        Screen screen(store, ItemType::Word, state);
         QVERIFY(!screen.vm.showExample());
         QVERIFY(QTest::qWaitFor([&] { return screen.vm.showExample(); }, 20000));
         QCOMPARE(screen.vm.exampleText(), related->sentenceEn);
@@ -411,7 +459,7 @@ private slots:
         QCOMPARE(chain.wordMeaning(), "貓");
 
         chain.setRelated(std::nullopt, sentence("s1"));
-        QCOMPARE(chain.steps(), (QStringList{"word", "sentence"}));
+        QCOMPARE(chain.steps(), (QList<ItemType>{ItemType::Word, ItemType::Sentence}));
         QVERIFY(chain.isFirst() && !chain.isLast());
         QCOMPARE(chain.next(), "It is s1.");
         QVERIFY(chain.isLast());
@@ -427,12 +475,12 @@ private slots:
         Sentence s1 = sentence("s1");
         s1.sentenceZh = "这是头发。";
         chain.setRelated(p1, s1);
-        QCOMPARE(chain.steps(), (QStringList{"word", "phrase", "sentence"}));
+        QCOMPARE(chain.steps(), (QList<ItemType>{ItemType::Word, ItemType::Phrase, ItemType::Sentence}));
         QCOMPARE(chain.phraseMeaning(), "照顧");
         QCOMPARE(chain.phraseUsageNote(), "後接賓語");
         QCOMPARE(chain.sentenceTranslation(), "這是頭髮。");
         QCOMPARE(chain.next(), "look after p1");
-        QCOMPARE(chain.step(), "phrase");
+        QCOMPARE(chain.step(), ItemType::Phrase);
     }
 
     void aiButtonsNeedAssistantAndKey_data()
@@ -452,7 +500,6 @@ private slots:
         AppSettings settings;
         settings.aiEnabled = enabled;
         settings.apiKey = key;
-        settings.chineseScript = ChineseScript::Traditional;
         vm.setSettings(settings);
         QSignalSpy messages(&vm, &StudyCardViewModel::message);
         QSignalSpy sheets(&vm, &StudyCardViewModel::aiExplanationRequested);
@@ -461,7 +508,7 @@ private slots:
         QCOMPARE(sheets.count(), opens ? 1 : 0);
         QCOMPARE(messages.count(), opens ? 0 : 1);
         if (!opens)
-            QCOMPARE(messages.first().first().toString(), "請先在設置頁中開啟 AI 助手並配置 API Key");
+            QCOMPARE(messages.first().first().toString(), "请先在设置页中开启 AI 助手并配置 API Key");
     }
 };
 
