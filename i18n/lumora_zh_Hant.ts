@@ -2,11 +2,1250 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_TW">
 <context>
+    <name>AiExplanationSheet</name>
+    <message>
+        <location filename="../src/views/AiExplanationSheet.qml" line="+74"/>
+        <location line="+122"/>
+        <source>关闭</source>
+        <translation>關閉</translation>
+    </message>
+    <message>
+        <location line="-102"/>
+        <source>AI 正在思考中...</source>
+        <translation>AI 正在思考中...</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>解释获取失败，请检查设置或网络</source>
+        <translation>解釋獲取失敗，請檢查設置或網絡</translation>
+    </message>
+    <message>
+        <location line="+68"/>
+        <source>语音朗读</source>
+        <translation>語音朗讀</translation>
+    </message>
+</context>
+<context>
+    <name>AiExplanationViewModel</name>
+    <message>
+        <location filename="../src/views/ai_explanation_sheet.cpp" line="+47"/>
+        <source>AI 老师造句</source>
+        <translation>AI 老師造句</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>AI 老师讲解</source>
+        <translation>AI 老師講解</translation>
+    </message>
+</context>
+<context>
+    <name>ContextChainBottomSheet</name>
+    <message>
+        <location filename="../src/views/ContextChainBottomSheet.qml" line="+100"/>
+        <source>语境学习链 (单词 → 短语 → 句子)</source>
+        <translation>語境學習鏈 (單詞 → 短語 → 句子)</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>关闭</source>
+        <translation>關閉</translation>
+    </message>
+    <message>
+        <location line="+66"/>
+        <source>关联短语 (Phrase)</source>
+        <translation>關聯短語 (Phrase)</translation>
+    </message>
+    <message>
+        <location line="+40"/>
+        <source>关联句子 (Sentence)</source>
+        <translation>關聯句子 (Sentence)</translation>
+    </message>
+    <message>
+        <location line="+68"/>
+        <source>上一步</source>
+        <translation>上一步</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>完成学习</source>
+        <translation>完成學習</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>下一步</source>
+        <translation>下一步</translation>
+    </message>
+</context>
+<context>
+    <name>LearningTipsView</name>
+    <message>
+        <location filename="../src/views/LearningTipsView.qml" line="+54"/>
+        <source>返回</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>学习魔法卡片</source>
+        <translation>學習魔法卡片</translation>
+    </message>
+    <message>
+        <location line="+147"/>
+        <source>魔法行动: %1</source>
+        <translation>魔法行動: %1</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>立即去试试！</source>
+        <translation>立即去試試！</translation>
+    </message>
+</context>
+<context>
+    <name>LearningTipsViewModel</name>
+    <message>
+        <location filename="../src/views/learning_tips_view.cpp" line="+42"/>
+        <source>Hey %1，掌握这些神奇的“学习魔法”，能让你的英语学得轻松又好玩哦！✨</source>
+        <translation>Hey %1，掌握這些神奇的“學習魔法”，能讓你的英語學得輕鬆又好玩哦！✨</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>🧩 单词就像乐高积木</source>
+        <translation>🧩 單詞就像樂高積木</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>不要只记“单词 = 中文”</source>
+        <translation>不要只記“單詞 = 中文”</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>把单词当成乐高积木，看看它能和哪些别的积木拼在一起。比如 learn (学习) 可以拼成 learn English。记住它的“拼法”比死记硬背更重要！</source>
+        <translation>把單詞當成樂高積木，看看它能和哪些別的積木拼在一起。比如 learn (學習) 可以拼成 learn English。記住它的“拼法”比死記硬背更重要！</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>尝试把今天的单词连成词组</source>
+        <translation>嘗試把今天的單詞連成詞組</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>🎣 在句子中“抓”单词</source>
+        <translation>🎣 在句子中“抓”單詞</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>把单词放进语境中</source>
+        <translation>把單詞放進語境中</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>孤零零的单词很容易忘记，给它找个“家”吧！在例句里去理解单词的意思，脑海里想象出那个画面，单词就永远不会跑掉啦。</source>
+        <translation>孤零零的單詞很容易忘記，給它找個“家”吧！在例句裡去理解單詞的意思，腦海裡想象出那個畫面，單詞就永遠不會跑掉啦。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>去卡片背后的【例句】里看看</source>
+        <translation>去卡片背後的【例句】裡看看</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>💎 错题是神奇的小宝藏</source>
+        <translation>💎 錯題是神奇的小寶藏</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>越复习，小脑瓜越聪明</source>
+        <translation>越複習，小腦瓜越聰明</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>记错的单词是你的学习雷达！每天花 2 分钟复盘错题本。艾宾浩斯复习闹钟（5分钟、30分钟、1天、4天）会帮你把错题全部消灭！</source>
+        <translation>記錯的單詞是你的學習雷達！每天花 2 分鐘覆盤錯題本。艾賓浩斯複習鬧鐘（5分鐘、30分鐘、1天、4天）會幫你把錯題全部消滅！</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>现在就去错题本消灭一个错题</source>
+        <translation>現在就去錯題本消滅一個錯題</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>🦸♂️ 启动你的“学习超能力”</source>
+        <translation>🦸♂️ 啟動你的“學習超能力”</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>视觉、听觉、拼写还是说？</source>
+        <translation>視覺、聽覺、拼寫還是說？</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>每个人都有不同的超能力。如果你喜欢看图，开启视觉偏好；喜欢跟着读，开启听觉偏好；喜欢打字，开启拼写偏好。去设置里换换看吧！</source>
+        <translation>每個人都有不同的超能力。如果你喜歡看圖，開啟視覺偏好；喜歡跟著讀，開啟聽覺偏好；喜歡打字，開啟拼寫偏好。去設置裡換換看吧！</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>前往【设置】更改你的学习偏好</source>
+        <translation>前往【設置】更改你的學習偏好</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>🤖 把 AI 变成你的出题官</source>
+        <translation>🤖 把 AI 變成你的出題官</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>它不只是翻译机</source>
+        <translation>它不只是翻譯機</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>AI 老师不仅能解释单词，还是最棒的考官！点击【AI小测】，让它给你出单词拼写、连词成句或者短语翻译题，超好玩！</source>
+        <translation>AI 老師不僅能解釋單詞，還是最棒的考官！點擊【AI小測】，讓它給你出單詞拼寫、連詞成句或者短語翻譯題，超好玩！</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>开启 AI 小测挑战一次</source>
+        <translation>開啟 AI 小測挑戰一次</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>🗣️ 勇敢说出来，当个“小老师”</source>
+        <translation>🗣️ 勇敢說出來，當個“小老師”</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>说一遍，胜过看十遍</source>
+        <translation>說一遍，勝過看十遍</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>把学到的单词或短语，大声读给爸爸妈妈听，或者假装自己是小老师讲给洋娃娃听。你会发现，说出来的单词记得最牢固！</source>
+        <translation>把學到的單詞或短語，大聲讀給爸爸媽媽聽，或者假裝自己是小老師講給洋娃娃聽。你會發現，說出來的單詞記得最牢固！</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>大声读出下一个卡片的英文例句</source>
+        <translation>大聲讀出下一個卡片的英文例句</translation>
+    </message>
+</context>
+<context>
+    <name>Main</name>
+    <message>
+        <location filename="../src/views/Main.qml" line="+12"/>
+        <source>澜朵英语</source>
+        <translation>瀾朵英語</translation>
+    </message>
+</context>
+<context>
+    <name>MainLayout</name>
+    <message>
+        <location filename="../src/views/MainLayout.qml" line="+11"/>
+        <source>首页</source>
+        <translation>首頁</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>练习</source>
+        <translation>練習</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>报告</source>
+        <translation>報告</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>设置</source>
+        <translation>設置</translation>
+    </message>
+</context>
+<context>
+    <name>PackHomeView</name>
+    <message>
+        <location filename="../src/views/PackHomeView.qml" line="+130"/>
+        <source>切换书籍</source>
+        <translation>切換書籍</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>请先选择学习包</source>
+        <translation>請先選擇學習包</translation>
+    </message>
+    <message>
+        <location line="+52"/>
+        <source>我的英语成长树</source>
+        <translation>我的英語成長樹</translation>
+    </message>
+    <message>
+        <location line="+45"/>
+        <source>今日任务</source>
+        <translation>今日任務</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>🎉 已达标</source>
+        <translation>🎉 已達標</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>今日新词</source>
+        <translation>今日新詞</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>今日复习</source>
+        <translation>今日複習</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>开始今天的 5 分钟</source>
+        <translation>開始今天的 5 分鐘</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>今天的任务都完成啦！可以去复习错题或者选择其它书籍。</source>
+        <translation>今天的任務都完成啦！可以去複習錯題或者選擇其它書籍。</translation>
+    </message>
+    <message>
+        <location line="+42"/>
+        <source>错题本</source>
+        <translation>錯題本</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>单元列表</source>
+        <translation>單元列表</translation>
+    </message>
+</context>
+<context>
+    <name>PackHomeViewModel</name>
+    <message>
+        <location filename="../src/views/pack_home_view.cpp" line="+14"/>
+        <source>播下一颗英语种子，每天浇灌 5 分钟吧！</source>
+        <translation>播下一顆英語種子，每天澆灌 5 分鐘吧！</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>小种子发芽啦！它需要更多单词水分。</source>
+        <translation>小種子發芽啦！它需要更多單詞水分。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>小树苗正在茁壮成长，继续加油！</source>
+        <translation>小樹苗正在茁壯成長，繼續加油！</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>哇！成长树已经长出了繁茂的小叶子！</source>
+        <translation>哇！成長樹已經長出了繁茂的小葉子！</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>你的英语成长树已经枝繁叶茂啦！</source>
+        <translation>你的英語成長樹已經枝繁葉茂啦！</translation>
+    </message>
+    <message>
+        <location line="+37"/>
+        <source>已掌握: %1 / %2</source>
+        <translation>已掌握: %1 / %2</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>单词学习</source>
+        <translation>單詞學習</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <location line="+25"/>
+        <source>%1 个词</source>
+        <translation>%1 個詞</translation>
+    </message>
+    <message>
+        <location line="-23"/>
+        <source>短语学习</source>
+        <translation>短語學習</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>%1 个搭配</source>
+        <translation>%1 個搭配</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>句子学习</source>
+        <translation>句子學習</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>%1 个句子</source>
+        <translation>%1 個句子</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>%1 个未解决</source>
+        <translation>%1 個未解決</translation>
+    </message>
+</context>
+<context>
+    <name>PackSelectionView</name>
+    <message>
+        <location filename="../src/views/PackSelectionView.qml" line="+39"/>
+        <source>返回</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>选择学习包</source>
+        <translation>選擇學習包</translation>
+    </message>
+    <message>
+        <location line="+38"/>
+        <source>开始你的英语之旅</source>
+        <translation>開始你的英語之旅</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>单词打底，短语会用，句子能写。请选择您想学习的书籍。</source>
+        <translation>單詞打底，短語會用，句子能寫。請選擇您想學習的書籍。</translation>
+    </message>
+    <message>
+        <location line="+80"/>
+        <source>当前选择</source>
+        <translation>當前選擇</translation>
+    </message>
+</context>
+<context>
+    <name>PackSelectionViewModel</name>
+    <message>
+        <location filename="../src/views/pack_selection_view.cpp" line="+15"/>
+        <source>单词</source>
+        <translation>單詞</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>短语</source>
+        <translation>短語</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>句子</source>
+        <translation>句子</translation>
+    </message>
+</context>
+<context>
+    <name>PlaceholderView</name>
+    <message>
+        <location filename="../src/views/PlaceholderView.qml" line="+10"/>
+        <source>该功能即将上线，敬请期待</source>
+        <translation>該功能即將上線，敬請期待</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>返回</source>
+        <translation>返回</translation>
+    </message>
+</context>
+<context>
+    <name>ReviewView</name>
+    <message>
+        <location filename="../src/views/ReviewView.qml" line="+122"/>
+        <source>强化练习 &amp; 错题</source>
+        <translation>強化練習 &amp; 錯題</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>做练习</source>
+        <translation>做練習</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>错题本</source>
+        <translation>錯題本</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>关闭</source>
+        <translation>關閉</translation>
+    </message>
+    <message>
+        <location line="+92"/>
+        <source>开始练习</source>
+        <translation>開始練習</translation>
+    </message>
+    <message>
+        <location line="+45"/>
+        <source>暂无错词，继续保持哦！</source>
+        <translation>暫無錯詞，繼續保持哦！</translation>
+    </message>
+    <message>
+        <location line="+86"/>
+        <source>重新挑战</source>
+        <translation>重新挑戰</translation>
+    </message>
+    <message>
+        <location line="+83"/>
+        <source>点击播放声音</source>
+        <translation>點擊播放聲音</translation>
+    </message>
+    <message>
+        <location line="+40"/>
+        <source>输入拼写</source>
+        <translation>輸入拼寫</translation>
+    </message>
+    <message>
+        <location line="+37"/>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="+34"/>
+        <source>你做对了！</source>
+        <translation>你做對了！</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>做错了，正确答案是：</source>
+        <translation>做錯了，正確答案是：</translation>
+    </message>
+    <message>
+        <location line="+38"/>
+        <source>检查答案</source>
+        <translation>檢查答案</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>下一题</source>
+        <translation>下一題</translation>
+    </message>
+</context>
+<context>
+    <name>ReviewViewModel</name>
+    <message>
+        <location filename="../src/views/review_view.cpp" line="+21"/>
+        <source>读取单词失败，请稍后再试</source>
+        <translation>讀取單詞失敗，請稍後再試</translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>单词卡片</source>
+        <translation>單詞卡片</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>视觉识词</source>
+        <translation>視覺識詞</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>听音识词</source>
+        <translation>聽音識詞</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>词义选择</source>
+        <translation>詞義選擇</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>拼写冲关</source>
+        <translation>拼寫衝關</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <location line="+96"/>
+        <source>AI 魔法小测</source>
+        <translation>AI 魔法小測</translation>
+    </message>
+    <message>
+        <location line="-87"/>
+        <source>强化训练: %1</source>
+        <translation>強化訓練: %1</translation>
+    </message>
+    <message>
+        <location line="+85"/>
+        <source>学习魔法卡片</source>
+        <translation>學習魔法卡片</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>掌握科学的英语背词与复习方法，激发学习潜能！</source>
+        <translation>掌握科學的英語背詞與複習方法，激發學習潛能！</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>让 AI 老师为你定制生成词汇、拼写或翻译测试题，答错会自动加入错题本！</source>
+        <translation>讓 AI 老師為你定制生成詞彙、拼寫或翻譯測試題，答錯會自動加入錯題本！</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>AI口语陪练</source>
+        <translation>AI口語陪練</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>和AI老师进行日常对话，练习你的英语口语表达能力！</source>
+        <translation>和AI老師進行日常對話，練習你的英語口語表達能力！</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>听标准英式/美式发音，选择正确的英文单词。建立声音与拼写连接。</source>
+        <translation>聽標準英式/美式發音，選擇正確的英文單詞。建立聲音與拼寫連接。</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>根据中文释义，快速选出对应的英文单词。巩固词义映射。</source>
+        <translation>根據中文釋義，快速選出對應的英文單詞。鞏固詞義映射。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>根据提示或释义手写输入单词，检查回忆精确度，攻克拼写难关。</source>
+        <translation>根據提示或釋義手寫輸入單詞，檢查回憶精確度，攻克拼寫難關。</translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <source>次错误: %1  |  模式: %2</source>
+        <translation>次錯誤: %1  |  模式: %2</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>%1 个错词需要消灭</source>
+        <translation>%1 個錯詞需要消滅</translation>
+    </message>
+    <message>
+        <location line="+45"/>
+        <source>词库暂无单词进行此练习，先去多背几个词吧！</source>
+        <translation>詞庫暫無單詞進行此練習，先去多背幾個詞吧！</translation>
+    </message>
+    <message>
+        <location line="+169"/>
+        <source>🎉 恭喜完成这轮强化练习！</source>
+        <translation>🎉 恭喜完成這輪強化練習！</translation>
+    </message>
+    <message>
+        <location filename="../src/views/review_view.h" line="+114"/>
+        <source>提示: %1</source>
+        <translation>提示: %1</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsView</name>
+    <message>
+        <location filename="../src/views/SettingsView.qml" line="+162"/>
+        <source>设置</source>
+        <translation>設置</translation>
+    </message>
+    <message>
+        <location line="+29"/>
+        <source>基础设置</source>
+        <translation>基礎設置</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>当前学习书籍</source>
+        <translation>當前學習書籍</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>未选择</source>
+        <translation>未選擇</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>称谓/姓名</source>
+        <translation>稱謂/姓名</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>学习偏好</source>
+        <translation>學習偏好</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>语言与简繁体</source>
+        <translation>語言與簡繁體</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>发音口音</source>
+        <translation>發音口音</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>界面主题</source>
+        <translation>界面主題</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>自动发音</source>
+        <translation>自動發音</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>卡片翻转后自动播放发音</source>
+        <translation>卡片翻轉後自動播放發音</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>学习计划设置</source>
+        <translation>學習計劃設置</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>每日新词数</source>
+        <translation>每日新詞數</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <location line="+291"/>
+        <source>自定义每日新词数</source>
+        <translation>自定義每日新詞數</translation>
+    </message>
+    <message>
+        <location line="-285"/>
+        <source>每日复习数</source>
+        <translation>每日複習數</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <location line="+267"/>
+        <source>自定义每日复习数</source>
+        <translation>自定義每日複習數</translation>
+    </message>
+    <message>
+        <location line="-260"/>
+        <source>提醒设置</source>
+        <translation>提醒設置</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>每日学习提醒</source>
+        <translation>每日學習提醒</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>开启每日背单词提醒，保持习惯</source>
+        <translation>開啟每日背單詞提醒，保持習慣</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <location line="+342"/>
+        <source>提醒时间</source>
+        <translation>提醒時間</translation>
+    </message>
+    <message>
+        <location line="-328"/>
+        <source>AI 助手设置</source>
+        <translation>AI 助手設置</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>开启 AI 助记与讲解</source>
+        <translation>開啟 AI 助記與講解</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>使用大语言模型智能解释单词和造句</source>
+        <translation>使用大語言模型智能解釋單詞和造句</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>大模型提供商</source>
+        <translation>大模型提供商</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>API Key / 密钥</source>
+        <translation>API Key / 密鑰</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>输入 API Key</source>
+        <translation>輸入 API Key</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>接口地址 (Base URL)</source>
+        <translation>接口地址 (Base URL)</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>输入 API 接口基础地址</source>
+        <translation>輸入 API 接口基礎地址</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>模型名称 (Model)</source>
+        <translation>模型名稱 (Model)</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>输入大模型名称，例如 deepseek-chat</source>
+        <translation>輸入大模型名稱，例如 deepseek-chat</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>保存配置</source>
+        <translation>保存配置</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>AI 配置保存成功！</source>
+        <translation>AI 配置保存成功！</translation>
+    </message>
+    <message>
+        <location line="+36"/>
+        <source>版本与更新</source>
+        <translation>版本與更新</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>当前版本</source>
+        <translation>當前版本</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>检查更新</source>
+        <translation>檢查更新</translation>
+    </message>
+    <message>
+        <location line="+36"/>
+        <source>青禾学苑</source>
+        <translation>青禾學苑</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>版本 v%1</source>
+        <translation>版本 v%1</translation>
+    </message>
+    <message>
+        <location line="+53"/>
+        <source>请输入正整数数值</source>
+        <translation>請輸入正整數數值</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <location line="+51"/>
+        <location line="+50"/>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location line="-95"/>
+        <location line="+99"/>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <location line="-73"/>
+        <source>修改称谓</source>
+        <translation>修改稱謂</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>输入称谓，例如：澜朵</source>
+        <translation>輸入稱謂，例如：瀾朵</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>保存</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <location line="+83"/>
+        <source>更新内容：</source>
+        <translation>更新內容：</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>暂不更新</source>
+        <translation>暫不更新</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>立即去下载</source>
+        <translation>立即去下載</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsViewModel</name>
+    <message>
+        <location filename="../src/views/settings_view.cpp" line="+29"/>
+        <source>视觉型 (偏重卡片与图形)</source>
+        <translation>視覺型 (偏重卡片與圖形)</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>听觉型 (偏重语音与听写)</source>
+        <translation>聽覺型 (偏重語音與聽寫)</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>拼写型 (偏重拼写与输入)</source>
+        <translation>拼寫型 (偏重拼寫與輸入)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>输出型 (偏重造句与口语)</source>
+        <translation>輸出型 (偏重造句與口語)</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>简体中文</source>
+        <translation>簡體中文</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>繁体中文</source>
+        <translation>繁體中文</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>美式发音 (US)</source>
+        <translation>美式發音 (US)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>英式发音 (UK)</source>
+        <translation>英式發音 (UK)</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>检查更新失败，请检查网络或服务器配置</source>
+        <translation>檢查更新失敗，請檢查網絡或服務器配置</translation>
+    </message>
+    <message>
+        <location line="+77"/>
+        <source>深色模式</source>
+        <translation>深色模式</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>浅色模式</source>
+        <translation>淺色模式</translation>
+    </message>
+    <message>
+        <location line="+270"/>
+        <source>未在服务器找到更新文件 (Status: %1)</source>
+        <translation>未在服務器找到更新文件 (Status: %1)</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>已是最新版本！</source>
+        <translation>已是最新版本！</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>发现新版本 %1! 🚀</source>
+        <translation>發現新版本 %1! 🚀</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>优化系统性能，提升稳定性。</source>
+        <translation>優化系統性能，提升穩定性。</translation>
+    </message>
+</context>
+<context>
     <name>SpeakerButton</name>
     <message>
         <location filename="../src/views/components/SpeakerButton.qml" line="+8"/>
         <source>朗读</source>
         <translation>朗讀</translation>
+    </message>
+</context>
+<context>
+    <name>StatsView</name>
+    <message>
+        <location filename="../src/views/StatsView.qml" line="+80"/>
+        <source>成长报告</source>
+        <translation>成長報告</translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>生成 AI 家长周报</source>
+        <translation>生成 AI 家長周報</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>让 AI 专家为你深度分析孩子本周的学习轨迹与下周辅导建议吧！</source>
+        <translation>讓 AI 專家為你深度分析孩子本周的學習軌跡與下周輔导建議吧！</translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>词汇积累统计</source>
+        <translation>詞彙積累統計</translation>
+    </message>
+    <message>
+        <location line="+44"/>
+        <source>多维度能力模型</source>
+        <translation>多維度能力模型</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>我的勋章</source>
+        <translation>我的勳章</translation>
+    </message>
+    <message>
+        <location line="+57"/>
+        <source>完成背词任务或连续坚持，解锁精美勋章！</source>
+        <translation>完成背詞任務或連續堅持，解鎖精美勳章！</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>暂无单元进度</source>
+        <translation>暫無單元進度</translation>
+    </message>
+</context>
+<context>
+    <name>StatsViewModel</name>
+    <message>
+        <location filename="../src/views/stats_view.cpp" line="+20"/>
+        <source>动作/操作</source>
+        <translation>動作/操作</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>通用事物</source>
+        <translation>通用事物</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>图示事物</source>
+        <translation>圖示事物</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>性质/描述</source>
+        <translation>性質/描述</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>反义对</source>
+        <translation>反義對</translation>
+    </message>
+    <message>
+        <location line="+42"/>
+        <source>星星总数: ⭐ %1</source>
+        <translation>星星總數: ⭐ %1</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>分类掌握进度</source>
+        <translation>分類掌握進度</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>单元掌握进度</source>
+        <translation>單元掌握進度</translation>
+    </message>
+    <message>
+        <location line="+89"/>
+        <source>视觉识词</source>
+        <translation>視覺識詞</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>听力识别</source>
+        <translation>聽力識別</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>词义映射</source>
+        <translation>詞義映射</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>拼写能力</source>
+        <translation>拼寫能力</translation>
+    </message>
+    <message>
+        <location line="+41"/>
+        <source>已掌握</source>
+        <translation>已掌握</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>待复习</source>
+        <translation>待複習</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>未开始</source>
+        <translation>未開始</translation>
+    </message>
+</context>
+<context>
+    <name>StudyCardView</name>
+    <message>
+        <location filename="../src/views/StudyCardView.qml" line="+158"/>
+        <source>关闭</source>
+        <translation>關閉</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>今日学习任务</source>
+        <translation>今日學習任務</translation>
+    </message>
+    <message>
+        <location line="+176"/>
+        <source>点击卡片查看释义</source>
+        <translation>點擊卡片查看釋義</translation>
+    </message>
+    <message>
+        <location line="+85"/>
+        <source>收藏</source>
+        <translation>收藏</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>中文释义</source>
+        <translation>中文釋義</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>讲给我听</source>
+        <translation>講給我聽</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>趣味造句</source>
+        <translation>趣味造句</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>语境链学习</source>
+        <translation>語境鏈學習</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>核心意象</source>
+        <translation>核心意象</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>英文释义</source>
+        <translation>英文釋義</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>英文例句</source>
+        <translation>英文例句</translation>
+    </message>
+    <message>
+        <location line="+39"/>
+        <source>近义词</source>
+        <translation>近義詞</translation>
+    </message>
+    <message>
+        <location line="+40"/>
+        <source>不认识</source>
+        <translation>不認識</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>模糊</source>
+        <translation>模糊</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>认识</source>
+        <translation>認識</translation>
+    </message>
+    <message>
+        <location line="+32"/>
+        <source>恭喜完成今日学习！</source>
+        <translation>恭喜完成今日學習！</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>今日奖励已解锁: 🌟 每日打卡星 +1</source>
+        <translation>今日獎勵已解鎖: 🌟 每日打卡星 +1</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>%1 天</source>
+        <translation>%1 天</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>连续学习</source>
+        <translation>連續學習</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>答对</source>
+        <translation>答對</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>答错</source>
+        <translation>答錯</translation>
+    </message>
+    <message>
+        <location line="+32"/>
+        <source>返回首页</source>
+        <translation>返回首頁</translation>
+    </message>
+</context>
+<context>
+    <name>StudyCardViewModel</name>
+    <message>
+        <location filename="../src/views/study_card_view.cpp" line="+35"/>
+        <source>动作/操作 (Operations)</source>
+        <translation>動作/操作 (Operations)</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>通用事物 (General Things)</source>
+        <translation>通用事物 (General Things)</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>图示事物 (Picturable)</source>
+        <translation>圖示事物 (Picturable)</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>性质/描述 (Qualities)</source>
+        <translation>性質/描述 (Qualities)</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>反义对 (Opposites)</source>
+        <translation>反義對 (Opposites)</translation>
+    </message>
+    <message>
+        <location line="+55"/>
+        <source>【用法说明】</source>
+        <translation>【用法說明】</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>【语法要点】</source>
+        <translation>【語法要點】</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>【关联单词】</source>
+        <translation>【關聯單詞】</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>【重点单词】</source>
+        <translation>【重點單詞】</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>【重点短语】</source>
+        <translation>【重點短語】</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>【句子类型】</source>
+        <translation>【句子類型】</translation>
+    </message>
+    <message>
+        <location line="+337"/>
+        <source>请先在设置页中开启 AI 助手并配置 API Key</source>
+        <translation>請先在設置頁中開啟 AI 助手並配置 API Key</translation>
     </message>
 </context>
 <context>
