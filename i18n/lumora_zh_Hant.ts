@@ -966,7 +966,7 @@
     <message>
         <location line="+7"/>
         <source>让 AI 专家为你深度分析孩子本周的学习轨迹与下周辅导建议吧！</source>
-        <translation>讓 AI 專家為你深度分析孩子本周的學習軌跡與下周輔导建議吧！</translation>
+        <translation>讓 AI 專家為你深度分析孩子本周的學習軌跡與下周輔導建議吧！</translation>
     </message>
     <message>
         <location line="+23"/>
