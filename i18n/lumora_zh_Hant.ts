@@ -259,6 +259,49 @@
     </message>
 </context>
 <context>
+    <name>NotificationService</name>
+    <message>
+        <location filename="../src/core/notification_service/notification_service.cpp" line="+12"/>
+        <source>🌱 英语成长树在等你哦！</source>
+        <translation>🌱 英語成長樹在等你哦！</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>{name}，今天学 5 个词就够了，来给成长树浇浇水吧！</source>
+        <translation>{name}，今天學 5 個詞就夠了，來給成長樹澆澆水吧！</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>🔥 保持你的学习火焰！</source>
+        <translation>🔥 保持你的學習火焰！</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>今天 5 分钟，英语前进一步。快来开启今日任务吧！</source>
+        <translation>今天 5 分鐘，英語前進一步。快來開啟今日任務吧！</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>⭐ 今日小任务上线啦！</source>
+        <translation>⭐ 今日小任務上線啦！</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>每天积累一点点，英语慢慢变强。快来看看今天的新词！</source>
+        <translation>每天積累一點點，英語慢慢變強。快來看看今天的新詞！</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>✍️ 3个旧词温故知新</source>
+        <translation>✍️ 3個舊詞溫故知新</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>复习几个旧词，保持手感，消灭错词冲冲冲！</source>
+        <translation>複習幾個舊詞，保持手感，消滅錯詞衝衝衝！</translation>
+    </message>
+</context>
+<context>
     <name>PackHomeView</name>
     <message>
         <location filename="../src/views/PackHomeView.qml" line="+130"/>
@@ -434,12 +477,17 @@
 <context>
     <name>PlaceholderView</name>
     <message>
-        <location filename="../src/views/PlaceholderView.qml" line="+10"/>
+        <location filename="../src/views/PlaceholderView.qml" line="+38"/>
         <source>该功能即将上线，敬请期待</source>
         <translation>該功能即將上線，敬請期待</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+0"/>
+        <source>页面不存在</source>
+        <translation>頁面不存在</translation>
+    </message>
+    <message>
+        <location line="-15"/>
         <source>返回</source>
         <translation>返回</translation>
     </message>

@@ -150,6 +150,7 @@ void SettingsManager::updateChineseScript(ChineseScript script)
 {
     publish(m_state.copyWith({.chineseScript = script}));
     m_preferences.setString(Keys::chinese, storageName(script));
+    applyNotificationSchedule(); // the reminders speak the new script
 }
 
 void SettingsManager::updateLearningPreference(const QString &preference)

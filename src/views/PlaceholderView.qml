@@ -7,7 +7,8 @@ import Lumora
 Page {
     id: page
 
-    property string message: qsTr("该功能即将上线，敬请期待")
+    // An address no screen answers to; otherwise a screen of a later release.
+    property bool notFound: false
 
     background: Rectangle { color: Theme.current.background }
 
@@ -34,7 +35,7 @@ Page {
         }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
-            text: page.message
+            text: page.notFound ? qsTr("页面不存在") : qsTr("该功能即将上线，敬请期待")
             font: Theme.current.bodyLarge.font
             color: Theme.current.bodyMedium.color
         }

@@ -55,7 +55,7 @@ private slots:
         service.initialize();
         service.scheduleDailyNotification(7, 30, "{name}小明");
 
-        const auto &messages = NotificationService::messages();
+        const auto messages = NotificationService::messages();
         const int expected[] = {0, 1, 2, 3, 0, 1, 2};
         for (int day = 0; day < 7; ++day)
             QCOMPARE(recorded.pending[day].title, messages[expected[day]].title);

@@ -19,7 +19,7 @@ private slots:
         QTest::newRow("study sentences") << "/study?type=sentence" << "/study" << "itemType" << QVariant("sentence");
         QTest::newRow("study phrases") << "/study?type=phrase" << "/study" << "itemType" << QVariant("phrase");
         QTest::newRow("mistakes opens the book tab") << "/mistakes" << "/mistakes" << "initialTab" << QVariant(1);
-        QTest::newRow("unknown address") << "/no-such-page" << "/no-such-page" << "message" << QVariant("页面不存在");
+        QTest::newRow("unknown address") << "/no-such-page" << "/no-such-page" << "notFound" << QVariant(true);
     }
     void resolve()
     {

@@ -21,7 +21,8 @@ public:
     };
 
     static constexpr int kFirstId = 100;
-    static const QList<Message> &messages();
+    // The four reminders in the current interface script.
+    static QList<Message> messages();
 
     // The shared service over the platform's scheduler.
     static NotificationService &instance();

@@ -88,13 +88,12 @@ AppRouter::Page AppRouter::resolve(const QString &location)
             properties.insert(QStringLiteral("initialTab"), 1);
         }
         if (!screenExists(screen)) {
-            // A screen of a later release: say so instead of failing.
-            properties.insert(QStringLiteral("message"), QStringLiteral("该功能即将上线，敬请期待"));
+            // A screen of a later release: the placeholder says so instead of failing.
             return {path, screenUrl(QStringLiteral("PlaceholderView")), properties};
         }
         return {path, screenUrl(screen), properties};
     }
-    return {path, screenUrl(QStringLiteral("PlaceholderView")), {{QStringLiteral("message"), QStringLiteral("页面不存在")}}};
+    return {path, screenUrl(QStringLiteral("PlaceholderView")), {{QStringLiteral("notFound"), true}}};
 }
 
 QVariantMap AppRouter::resolveForQml(const QString &location) const
