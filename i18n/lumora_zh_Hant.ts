@@ -10,6 +10,19 @@
     </message>
 </context>
 <context>
+    <name>SettingsManager</name>
+    <message>
+        <location filename="../src/state/settings_manager.cpp" line="+165"/>
+        <source>系统钥匙串不可用，API Key 未能安全保存，关闭应用后将被遗忘。</source>
+        <translation>系統鑰匙串不可用，API Key 未能安全保存，關閉應用後將被遺忘。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>系统钥匙串不可用，API Key 仍以明文保存在旧版本的设置文件中。</source>
+        <translation>系統鑰匙串不可用，API Key 仍以明文保存在舊版本的設置文件中。</translation>
+    </message>
+</context>
+<context>
     <name>SpeakerButton</name>
     <message>
         <location filename="../src/views/components/SpeakerButton.qml" line="+8"/>
