@@ -6,16 +6,33 @@ and POST <base>/v1beta/models/<model>:generateContent?key=... (Gemini). It answe
 word explanations with a short Markdown text about the requested word, and every
 other request with a friendly line. Nothing it logs carries the key.
 
-    python3 tools/ai_stand_in.py [port]     (default 8765)
+    python3 tools/ai_stand_in.py [port] [--mode MODE]     (default 8765, friendly)
 
 Then in the app's settings: AI on, any key, base address http://127.0.0.1:8765/v1
 (OpenAI-compatible) or http://127.0.0.1:8765 (Gemini).
+
+--mode plays a hostile or broken server instead, to try the app against it by
+hand (the unit tests play the same cases with their own C++ stand-in):
+
+    huge       a 10 MB answer
+    endless    an answer that never ends
+    images     Markdown with images, HTML images and a table background that
+               name a web address and a local file
+    redirect   a redirect to another address (which would receive the key)
+    bad-utf8   an answer that is not valid UTF-8
 """
 
+import argparse
 import json
 import re
 import sys
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+
+HOSTILE_MARKDOWN = ("## 小心\n\n"
+                    "![猫](http://127.0.0.1:9/cat.png) 和 ![狗][d]\n\n"
+                    "<img src=\"/etc/passwd\"/> <table background=\"http://127.0.0.1:9/bg.png\">"
+                    "<tr><td>表格</td></tr></table>\n\n"
+                    "[一个链接](https://example.com)\n\n[d]: file:///etc/passwd")
 
 EXPLAIN_TURN = "请给我讲解单词："
 
@@ -40,7 +57,50 @@ def reply_text(prompt: str, user_text: str) -> str:
     return "Hello! 你好呀，我们一起来学英语吧！"
 
 
+def wrap(path: str, text: str) -> dict:
+    if path.endswith(":generateContent"):
+        return {"candidates": [{"content": {"role": "model", "parts": [{"text": text}]}}]}
+    return {"choices": [{"message": {"role": "assistant", "content": text}}]}
+
+
 class Handler(BaseHTTPRequestHandler):
+    mode = "friendly"
+
+    def send_json(self, data: bytes, content_type="application/json; charset=utf-8"):
+        self.send_response(200)
+        self.send_header("Content-Type", content_type)
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        self.wfile.write(data)
+
+    def hostile(self, path: str) -> bool:
+        """Answers as the chosen hostile server; False in the friendly mode."""
+        if self.mode == "huge":
+            self.send_json(json.dumps(wrap(path, "a" * (10 * 1024 * 1024))).encode("utf-8"))
+        elif self.mode == "endless":
+            self.send_response(200)
+            self.send_header("Content-Type", "application/json")
+            self.end_headers()
+            opening = json.dumps(wrap(path, "")).split('""')[0] + '"'
+            self.wfile.write(opening.encode("utf-8"))
+            try:
+                while True:
+                    self.wfile.write(b"a" * 65536)
+            except (BrokenPipeError, ConnectionResetError):
+                pass
+        elif self.mode == "images":
+            self.send_json(json.dumps(wrap(path, HOSTILE_MARKDOWN), ensure_ascii=False).encode("utf-8"))
+        elif self.mode == "redirect":
+            self.send_response(307)
+            self.send_header("Location", "http://127.0.0.1:9" + self.path)
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+        elif self.mode == "bad-utf8":
+            self.send_json(b'{"choices":[{"message":{"content":"\xc3\x28\xff"}}]}')
+        else:
+            return False
+        return True
+
     def do_POST(self):
         length = int(self.headers.get("Content-Length", "0"))
         try:
@@ -49,6 +109,8 @@ class Handler(BaseHTTPRequestHandler):
             self.send_error(400, "body is not JSON")
             return
         path = self.path.split("?", 1)[0]
+        if self.hostile(path):
+            return
         if path.endswith("/chat/completions"):
             messages = body.get("messages", [])
             prompt = messages[0]["content"] if messages else ""
@@ -76,8 +138,13 @@ class Handler(BaseHTTPRequestHandler):
 
 
 def main():
-    port = int(sys.argv[1]) if len(sys.argv) > 1 else 8765
-    ThreadingHTTPServer(("127.0.0.1", port), Handler).serve_forever()
+    parser = argparse.ArgumentParser(description="A local stand-in for the AI teacher.")
+    parser.add_argument("port", nargs="?", type=int, default=8765)
+    parser.add_argument("--mode", default="friendly",
+                        choices=["friendly", "huge", "endless", "images", "redirect", "bad-utf8"])
+    arguments = parser.parse_args()
+    Handler.mode = arguments.mode
+    ThreadingHTTPServer(("127.0.0.1", arguments.port), Handler).serve_forever()
 
 
 if __name__ == "__main__":

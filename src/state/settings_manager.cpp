@@ -92,29 +92,83 @@ void SettingsManager::loadSettings()
     loaded.model = p.getString(Keys::model).value_or(defaults.model);
     loaded.learningPreference = p.getString(Keys::learningPreference).value_or(defaults.learningPreference);
 
-    // The plain preferences are here at once; only the key waits for the
-    // protected store, and arrives as a change of that one field, so an update
-    // made meanwhile is kept.
-    publish(loaded);
-    // A key left in the plain file by an older build is read once, moved into
-    // the protected store and removed from the file.
-    if (const auto plainKey = p.getString(Keys::apiKey)) {
-        m_preferences.remove(Keys::apiKey);
-        m_secrets.write(Keys::apiKey, *plainKey);
-        finishLoading(*plainKey);
-        return;
+    // A key left in the plain file by an older build is in use at once; it
+    // moves into the protected store when the key is first asked for.
+    m_plainKey = p.getString(Keys::apiKey);
+    if (m_plainKey) {
+        loaded.apiKey = *m_plainKey;
+        m_apiKeyLoaded = true;
     }
-    m_secrets.read(Keys::apiKey).then(this, [this](const std::optional<QString> &key) {
-        finishLoading(key.value_or(QString()));
-    });
-}
-
-void SettingsManager::finishLoading(const QString &apiKey)
-{
-    publish(m_state.copyWith({.apiKey = apiKey}));
+    publish(loaded);
     m_loaded = true;
     emit loadedChanged();
     applyNotificationSchedule();
+}
+
+QFuture<QString> SettingsManager::loadApiKey()
+{
+    if (m_keyLoad)
+        return *m_keyLoad;
+    if (m_keyTyped || m_plainKey) {
+        if (!m_keyTyped)
+            moveKeyOutOfPlainFile(*m_plainKey);
+        m_keyLoad = QtFuture::makeReadyFuture(m_state.apiKey);
+        finishKeyLoad();
+        return *m_keyLoad;
+    }
+    // Arrives as a change of that one field, so other updates made meanwhile stay.
+    m_keyLoad = m_secrets.read(Keys::apiKey).then(this, [this](const std::optional<QString> &key) {
+        if (key && !m_keyTyped)
+            publish(m_state.copyWith({.apiKey = *key}));
+        finishKeyLoad();
+        return m_state.apiKey;
+    });
+    return *m_keyLoad;
+}
+
+// The plain copy goes only once the protected store holds the key: removed
+// earlier, a failed write would lose the key for good.
+void SettingsManager::moveKeyOutOfPlainFile(const QString &plainKey)
+{
+    m_secrets.write(Keys::apiKey, plainKey).then(this, [this](SecretStore::Storage storage) {
+        if (m_keyTyped)
+            return; // a key typed meanwhile has replaced both copies
+        if (storage == SecretStore::Storage::Protected) {
+            m_preferences.remove(Keys::apiKey);
+            m_plainKey.reset();
+            setKeyStorage(KeyStorage::Protected);
+        } else {
+            setKeyStorage(KeyStorage::PlainFile);
+        }
+    });
+}
+
+void SettingsManager::finishKeyLoad()
+{
+    if (m_apiKeyLoaded)
+        return;
+    m_apiKeyLoaded = true;
+    emit apiKeyLoadedChanged();
+}
+
+void SettingsManager::setKeyStorage(KeyStorage storage)
+{
+    if (m_keyStorage == storage)
+        return;
+    m_keyStorage = storage;
+    emit apiKeyStorageChanged();
+}
+
+QString SettingsManager::apiKeyStorageWarning() const
+{
+    switch (m_keyStorage) {
+    case KeyStorage::ThisRunOnly:
+        return tr("系统钥匙串不可用，API Key 未能安全保存，关闭应用后将被遗忘。");
+    case KeyStorage::PlainFile:
+        return tr("系统钥匙串不可用，API Key 仍以明文保存在旧版本的设置文件中。");
+    default:
+        return {};
+    }
 }
 
 void SettingsManager::applyNotificationSchedule()
@@ -151,6 +205,8 @@ void SettingsManager::updateChineseScript(ChineseScript script)
     publish(m_state.copyWith({.chineseScript = script}));
     m_preferences.setString(Keys::chinese, storageName(script));
     applyNotificationSchedule(); // the reminders speak the new script
+    if (m_keyStorage != KeyStorage::Unknown)
+        emit apiKeyStorageChanged(); // its warning is read again in the new script
 }
 
 void SettingsManager::updateLearningPreference(const QString &preference)
@@ -188,7 +244,7 @@ void SettingsManager::updateNotificationSettings(bool enabled, qint64 hour, qint
     applyNotificationSchedule();
 }
 
-QFuture<void> SettingsManager::updateAiSettings(const AiChanges &changes)
+QFuture<SettingsManager::KeyStorage> SettingsManager::updateAiSettings(const AiChanges &changes)
 {
     // A base address or model that is still the other provider's default (or
     // empty) follows a provider switch; one set by hand stays.
@@ -218,9 +274,27 @@ QFuture<void> SettingsManager::updateAiSettings(const AiChanges &changes)
         m_preferences.setBool(Keys::aiEnabled, *changes.enabled);
     if (changes.provider)
         m_preferences.setString(Keys::aiProvider, *changes.provider);
-    QFuture<void> keyWritten = QtFuture::makeReadyFuture();
-    if (changes.apiKey)
-        keyWritten = m_secrets.write(Keys::apiKey, *changes.apiKey);
+    QFuture<KeyStorage> keyWritten = QtFuture::makeReadyFuture(KeyStorage::Unknown);
+    if (changes.apiKey) {
+        m_keyTyped = true;
+        m_keyLoad = QtFuture::makeReadyFuture(*changes.apiKey);
+        finishKeyLoad();
+        // The learner replaced the key: an older build's plain copy has no use left.
+        if (m_plainKey) {
+            m_preferences.remove(Keys::apiKey);
+            m_plainKey.reset();
+        }
+        const bool empty = changes.apiKey->isEmpty();
+        keyWritten = m_secrets.write(Keys::apiKey, *changes.apiKey)
+                         .then(this, [this, empty](SecretStore::Storage storage) {
+                             const KeyStorage where = empty ? KeyStorage::Unknown
+                                                      : storage == SecretStore::Storage::Protected
+                                                          ? KeyStorage::Protected
+                                                          : KeyStorage::ThisRunOnly;
+                             setKeyStorage(where);
+                             return where;
+                         });
+    }
     if (baseUrl)
         m_preferences.setString(Keys::baseUrl, *baseUrl);
     if (model)

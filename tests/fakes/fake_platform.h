@@ -9,8 +9,12 @@
 #include <QFuture>
 #include <QHash>
 #include <QList>
+#include <QPromise>
+#include <QTimer>
 #include <QTest>
 #include <QVariant>
+
+#include <memory>
 
 class MemoryPreferenceStore : public PreferenceStore
 {
@@ -41,15 +45,32 @@ class MemorySecretStore : public SecretStore
 {
 public:
     QHash<QString, QString> values;
+    // What a write reports; ThisRunOnly plays a desktop without a secret service.
+    Storage storage = Storage::Protected;
+    int reads = 0;
+    int writes = 0;
+    // Reads answer on a later turn of the event loop, as a real keychain does.
+    bool slowReads = false;
 
     QFuture<std::optional<QString>> read(const QString &key) override
     {
-        return QtFuture::makeReadyFuture(values.contains(key) ? std::optional(values.value(key)) : std::nullopt);
+        ++reads;
+        if (!slowReads)
+            return QtFuture::makeReadyFuture(values.contains(key) ? std::optional(values.value(key)) : std::nullopt);
+        auto promise = std::make_shared<QPromise<std::optional<QString>>>();
+        promise->start();
+        const auto value = values.contains(key) ? std::optional(values.value(key)) : std::nullopt;
+        QTimer::singleShot(0, [value, promise] {
+            promise->addResult(value);
+            promise->finish();
+        });
+        return promise->future();
     }
-    QFuture<void> write(const QString &key, const QString &value) override
+    QFuture<Storage> write(const QString &key, const QString &value) override
     {
+        ++writes;
         values.insert(key, value);
-        return QtFuture::makeReadyFuture();
+        return QtFuture::makeReadyFuture(storage);
     }
     QFuture<void> remove(const QString &key) override
     {

@@ -14,7 +14,7 @@
 
 // A small HTTP/1.1 server on 127.0.0.1 for tests: it records every request
 // byte for byte and answers from a script (one reply per request, in order,
-// then the fallback), optionally late or never.
+// then the fallback), optionally late or never, or without end.
 class StandInHttpServer : public QTcpServer
 {
 public:
@@ -33,6 +33,10 @@ public:
         QByteArray contentType = "application/json";
         int delayMs = 0;
         bool never = false; // keep the connection open and say nothing
+        QList<std::pair<QByteArray, QByteArray>> headers; // more header lines, e.g. Location
+        // When set: no length is declared, and after the body this is sent
+        // again and again until the client hangs up.
+        QByteArray repeat;
     };
 
     QList<Request> requests;
@@ -86,11 +90,25 @@ private:
         QTimer::singleShot(reply.delayMs, this, [guard, reply] {
             if (!guard)
                 return;
-            guard->write("HTTP/1.1 " + QByteArray::number(reply.status) + " Scripted\r\n"
-                         "Content-Type: " + reply.contentType + "\r\n"
-                         "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n"
-                         "Connection: close\r\n\r\n" + reply.body);
-            guard->disconnectFromHost();
+            QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + " Scripted\r\n"
+                              "Content-Type: " + reply.contentType + "\r\n";
+            if (reply.repeat.isEmpty())
+                head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+            for (const auto &[name, value] : reply.headers)
+                head += name + ": " + value + "\r\n";
+            guard->write(head + "Connection: close\r\n\r\n" + reply.body);
+            if (reply.repeat.isEmpty()) {
+                guard->disconnectFromHost();
+                return;
+            }
+            // Tops the outgoing buffer up whenever it runs low: endless, yet bounded here.
+            const auto topUp = [guard, repeat = reply.repeat] {
+                while (guard && guard->state() == QAbstractSocket::ConnectedState
+                       && guard->bytesToWrite() < 64 * 1024)
+                    guard->write(repeat);
+            };
+            QObject::connect(guard, &QTcpSocket::bytesWritten, guard, topUp);
+            topUp();
         });
     }
 

@@ -89,7 +89,12 @@ AiService::ChatMessage turn(const QString &role, const QString &content)
     return message;
 }
 
+// An answer that opens like an OpenAI one and whose text never closes.
+const QByteArray kOpenAiPrefix = "{\"choices\":[{\"message\":{\"role\":\"assistant\",\"content\":\"";
+
 } // namespace
+
+Q_DECLARE_METATYPE(StandInHttpServer::Reply)
 
 class TestAiService : public QObject
 {
@@ -183,6 +188,7 @@ private slots:
         for (const auto &request : server.requests) {
             QCOMPARE(request.method, QByteArray("POST"));
             QCOMPARE(request.headers.value("content-type"), QByteArray("application/json"));
+            QCOMPARE(request.headers.value("accept-encoding"), QByteArray("identity"));
         }
         const auto &single = server.requests[0];
         QCOMPARE(single.target, QByteArray("/v1/chat/completions"));
@@ -279,6 +285,100 @@ private slots:
         QVERIFY(outcome.finished);
         QVERIFY(outcome.error);
         QCOMPARE(outcome.error->kind(), AiError::Kind::BadAnswer);
+    }
+
+    // What a hostile or broken server may send: each ends in an error of its
+    // own kind, never in an answer too big to show.
+    void hostileServers_data()
+    {
+        QTest::addColumn<StandInHttpServer::Reply>("reply");
+        QTest::addColumn<int>("kind");
+        using Reply = StandInHttpServer::Reply;
+        const int tooLong = int(AiError::Kind::TooLong);
+        const QByteArray huge = openAiBody(QString(10 * 1024 * 1024, u'a'));
+        QTest::newRow("10 MB answer") << Reply{200, huge} << tooLong;
+        QTest::newRow("endless answer") << Reply{.body = kOpenAiPrefix, .repeat = QByteArray(16 * 1024, 'a')}
+                                        << tooLong;
+        QTest::newRow("endless error page")
+            << Reply{.status = 500, .body = "<html>", .contentType = "text/html", .repeat = "<p>busy</p>"} << tooLong;
+        // 10 MB that travel as about 10 KB: asked for none, the client does not inflate it.
+        QTest::newRow("compressed 10 MB")
+            << Reply{.body = qCompress(huge, 9).mid(4), .headers = {{"Content-Encoding", "deflate"}}}
+            << int(AiError::Kind::BadAnswer);
+        QTest::newRow("invalid UTF-8")
+            << Reply{200, "{\"choices\":[{\"message\":{\"content\":\"\xc3\x28\xff\"}}]}"}
+            << int(AiError::Kind::BadAnswer);
+    }
+
+    void hostileServers()
+    {
+        QFETCH(StandInHttpServer::Reply, reply);
+        QFETCH(int, kind);
+        StandInHttpServer server;
+        server.fallback = reply;
+        const auto outcome = settle(AiService::explainWord(openAiSettings(server), "explain", "小明", "cat"));
+        QVERIFY(outcome.finished);
+        QVERIFY2(outcome.error, qPrintable(QStringLiteral("answered %1 characters").arg(outcome.value.size())));
+        QCOMPARE(int(outcome.error->kind()), kind);
+        if (kind == int(AiError::Kind::TooLong))
+            QCOMPARE(outcome.error->message(), QStringLiteral("回答过长"));
+    }
+
+    // Within the byte limit, the text handed on is still cut to a length a
+    // screen can lay out at once.
+    void longAnswerTextIsCut()
+    {
+        StandInHttpServer server;
+        const QString text = QString(u'猫').repeated(AiService::kMaxAnswerChars) + QStringLiteral("😀 tail");
+        server.fallback.body = geminiBody(text);
+        const QString answer = settle(AiService::explainWord(geminiSettings(server), "explain", "小明", "cat")).value;
+        QCOMPARE(answer.size(), AiService::kMaxAnswerChars);
+        QCOMPARE(answer.back(), QChar(0x2026));
+        QVERIFY(text.startsWith(answer.chopped(1)));
+
+        // A cut never splits a character outside the basic plane.
+        server.fallback.body = geminiBody(QString(u'猫').repeated(AiService::kMaxAnswerChars - 2) + QStringLiteral("😀😀"));
+        const QString emoji = settle(AiService::explainWord(geminiSettings(server), "explain", "小明", "cat")).value;
+        QVERIFY(!emoji.chopped(1).back().isHighSurrogate());
+        QVERIFY(emoji.size() <= AiService::kMaxAnswerChars);
+    }
+
+    // A redirect would carry the key to an address nobody configured: it is
+    // reported as the status it is, and the other address hears nothing.
+    void redirectsAreNotFollowed_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("301") << 301;
+        QTest::newRow("302") << 302;
+        QTest::newRow("307 keeps the body") << 307;
+        QTest::newRow("308") << 308;
+    }
+
+    void redirectsAreNotFollowed()
+    {
+        QFETCH(int, status);
+        StandInHttpServer elsewhere;
+        elsewhere.fallback.body = openAiBody("hijacked");
+        StandInHttpServer server;
+        server.fallback = {.status = status,
+                           .headers = {{"Location", (elsewhere.endpoint().toString() + "/v1/chat/completions").toUtf8()}}};
+        const auto outcome = settle(AiService::explainWord(openAiSettings(server), "explain", "小明", "cat"));
+        QVERIFY(outcome.finished);
+        QVERIFY(outcome.error);
+        QCOMPARE(outcome.error->kind(), AiError::Kind::Status);
+        QVERIFY(elsewhere.requests.isEmpty());
+    }
+
+    // A failed request quotes only the start of what the server said.
+    void errorPagesAreQuotedShort()
+    {
+        StandInHttpServer server;
+        server.fallback = {.status = 503, .body = QByteArray(100 * 1024, 'x'), .contentType = "text/plain"};
+        const auto outcome = settle(AiService::explainWord(openAiSettings(server), "explain", "小明", "cat"));
+        QVERIFY(outcome.error);
+        QCOMPARE(outcome.error->kind(), AiError::Kind::Status);
+        QVERIFY(outcome.error->message().startsWith("Request failed with status code 503: xxx"));
+        QVERIFY(outcome.error->message().size() < 400);
     }
 
     void slowAnswerTimesOut()

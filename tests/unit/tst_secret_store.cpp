@@ -20,7 +20,9 @@ private slots:
     void keychainRoundTrip()
     {
         KeychainSecretStore store(QStringLiteral("lumora-test"));
-        QVERIFY(awaitFuture(store.write("setting_ai_apikey", "sk-round-trip")));
+        auto written = store.write("setting_ai_apikey", "sk-round-trip");
+        QVERIFY(awaitFuture(written));
+        QCOMPARE(written.result(), SecretStore::Storage::Protected);
         auto read = store.read("setting_ai_apikey");
         QVERIFY(awaitFuture(read));
         QCOMPARE(read.result(), std::optional<QString>("sk-round-trip"));
@@ -52,6 +54,9 @@ private slots:
         SettingsManager settings(preferences, secrets, reminders);
         QVERIFY(QTest::qWaitFor([&] { return settings.isLoaded(); }));
         QCOMPARE(settings.state().apiKey, "sk-from-an-old-file");
+        QVERIFY(awaitFuture(settings.loadApiKey()));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return settings.apiKeyStorage() == SettingsManager::KeyStorage::Protected; }));
 
         KeychainSecretStore check(QStringLiteral("lumora-test"));
         auto stored = check.read("setting_ai_apikey");
@@ -68,11 +73,39 @@ private slots:
         QTemporaryDir dir;
         KeychainSecretStore store(QStringLiteral("lumora-test"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("No secret service available"));
-        QVERIFY(awaitFuture(store.write("setting_ai_apikey", "sk-this-run-only")));
+        auto written = store.write("setting_ai_apikey", "sk-this-run-only");
+        QVERIFY(awaitFuture(written));
+        QCOMPARE(written.result(), SecretStore::Storage::ThisRunOnly);
         QVERIFY(store.isUsingMemoryOnly());
         auto read = store.read("setting_ai_apikey");
         QVERIFY(awaitFuture(read));
         QCOMPARE(read.result(), std::optional<QString>("sk-this-run-only"));
+    }
+
+    // Without a keychain, the key an older build left in the plain file stays
+    // there: removed, it would be gone at the next start.
+    void plainKeyStaysWithoutAService()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("preferences.ini");
+        {
+            SettingsPreferenceStore old(file);
+            old.setString("setting_ai_apikey", "sk-from-an-old-file");
+        }
+        SettingsPreferenceStore preferences(file);
+        KeychainSecretStore secrets(QStringLiteral("lumora-test"));
+        NotificationService reminders(std::make_unique<RecordingScheduler>());
+        SettingsManager settings(preferences, secrets, reminders);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("No secret service available"));
+        QVERIFY(awaitFuture(settings.loadApiKey()));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return settings.apiKeyStorage() == SettingsManager::KeyStorage::PlainFile; }));
+        QCOMPARE(settings.state().apiKey, "sk-from-an-old-file");
+        QVERIFY(!settings.apiKeyStorageWarning().isEmpty());
+        QFile ini(file);
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        QVERIFY(ini.readAll().contains("sk-from-an-old-file"));
+        settings.lastScheduleRun().waitForFinished();
     }
 };
 

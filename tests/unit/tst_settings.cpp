@@ -8,6 +8,8 @@
 
 Q_DECLARE_METATYPE(ThemeMode)
 Q_DECLARE_METATYPE(ChineseScript)
+Q_DECLARE_METATYPE(SecretStore::Storage)
+Q_DECLARE_METATYPE(SettingsManager::KeyStorage)
 
 namespace {
 
@@ -222,7 +224,8 @@ private slots:
         h.preferences.values.insert("setting_ai_apikey", "sk-left-in-plain-file");
         auto settings = h.load();
         QCOMPARE(settings->state().apiKey, "sk-left-in-plain-file");
-        QVERIFY(!h.preferences.values.contains("setting_ai_apikey"));
+        QVERIFY(awaitFuture(settings->loadApiKey()));
+        QVERIFY(QTest::qWaitFor([&] { return !h.preferences.values.contains("setting_ai_apikey"); }));
         QCOMPARE(h.secrets.values.value("setting_ai_apikey"), "sk-left-in-plain-file");
 
         QVERIFY(awaitFuture(settings->updateAiSettings({.enabled = true, .apiKey = "sk-new"})));
@@ -232,7 +235,125 @@ private slots:
 
         Harness next;
         next.secrets.values = h.secrets.values;
-        QCOMPARE(next.load()->state().apiKey, "sk-new");
+        auto again = next.load();
+        auto key = again->loadApiKey();
+        QVERIFY(awaitFuture(key));
+        QCOMPARE(key.result(), "sk-new");
+        QCOMPARE(again->state().apiKey, "sk-new");
+    }
+
+    // Asking the keychain may bring up the desktop's keyring prompt, so the
+    // start leaves it alone; the key is read once, when first asked for.
+    void keyIsReadOnlyWhenAskedFor()
+    {
+        Harness h;
+        h.preferences.values.insert("setting_ai_enabled", true);
+        h.secrets.values.insert("setting_ai_apikey", "sk-in-keychain");
+        h.secrets.slowReads = true;
+        auto settings = h.load();
+        QCoreApplication::processEvents();
+        QCOMPARE(h.secrets.reads + h.secrets.writes, 0);
+        QCOMPARE(settings->state().apiKey, QString());
+        QVERIFY(!settings->isApiKeyLoaded());
+
+        QSignalSpy loaded(settings.get(), &SettingsManager::apiKeyLoadedChanged);
+        auto key = settings->loadApiKey();
+        QVERIFY(awaitFuture(key));
+        QCOMPARE(key.result(), "sk-in-keychain");
+        QCOMPARE(settings->state().apiKey, "sk-in-keychain");
+        QVERIFY(settings->isApiKeyLoaded());
+        QCOMPARE(loaded.size(), 1);
+        QVERIFY(awaitFuture(settings->loadApiKey()));
+        QCOMPARE(h.secrets.reads, 1);
+    }
+
+    // A key typed while the stored one is still on its way is the one that stays.
+    void typedKeyWinsOverALateRead()
+    {
+        Harness h;
+        h.secrets.values.insert("setting_ai_apikey", "sk-old");
+        h.secrets.slowReads = true;
+        auto settings = h.load();
+        auto key = settings->loadApiKey();
+        settings->updateAiSettings({.apiKey = "sk-typed"});
+        QVERIFY(awaitFuture(key));
+        QCOMPARE(key.result(), "sk-typed");
+        QCOMPARE(settings->state().apiKey, "sk-typed");
+        QCOMPARE(h.secrets.values.value("setting_ai_apikey"), "sk-typed");
+    }
+
+    // The plain copy an older build left goes only once the keychain holds the
+    // key; without a keychain it stays, and the settings say so.
+    void plainKeyLeavesOnlyForTheKeychain_data()
+    {
+        QTest::addColumn<SecretStore::Storage>("storage");
+        QTest::addColumn<bool>("plainKept");
+        QTest::addColumn<SettingsManager::KeyStorage>("where");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("keychain") << SecretStore::Storage::Protected << false << SettingsManager::KeyStorage::Protected
+                                  << "";
+        QTest::newRow("no keychain") << SecretStore::Storage::ThisRunOnly << true
+                                     << SettingsManager::KeyStorage::PlainFile
+                                     << "系统钥匙串不可用，API Key 仍以明文保存在旧版本的设置文件中。";
+    }
+
+    void plainKeyLeavesOnlyForTheKeychain()
+    {
+        QFETCH(SecretStore::Storage, storage);
+        QFETCH(bool, plainKept);
+        QFETCH(SettingsManager::KeyStorage, where);
+        QFETCH(QString, warning);
+        Harness h;
+        h.secrets.storage = storage;
+        h.preferences.values.insert("setting_ai_apikey", "sk-plain");
+        auto settings = h.load();
+        QCOMPARE(h.secrets.writes, 0);
+        QVERIFY(h.preferences.values.contains("setting_ai_apikey"));
+
+        QVERIFY(awaitFuture(settings->loadApiKey()));
+        QTRY_COMPARE(settings->apiKeyStorage(), where);
+        QCOMPARE(h.secrets.writes, 1);
+        QCOMPARE(h.preferences.values.value("setting_ai_apikey").toString(), plainKept ? "sk-plain" : "");
+        QCOMPARE(settings->state().apiKey, "sk-plain");
+        QCOMPARE(settings->apiKeyStorageWarning(), warning);
+    }
+
+    // A key saved where no keychain answers lasts this run only: the save says
+    // so, and the settings carry the words for the screen.
+    void keyKeptForThisRunOnlyIsReported_data()
+    {
+        QTest::addColumn<SecretStore::Storage>("storage");
+        QTest::addColumn<SettingsManager::KeyStorage>("where");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("keychain") << SecretStore::Storage::Protected << SettingsManager::KeyStorage::Protected << "";
+        QTest::newRow("memory only") << SecretStore::Storage::ThisRunOnly << SettingsManager::KeyStorage::ThisRunOnly
+                                     << "系统钥匙串不可用，API Key 未能安全保存，关闭应用后将被遗忘。";
+    }
+
+    void keyKeptForThisRunOnlyIsReported()
+    {
+        QFETCH(SecretStore::Storage, storage);
+        QFETCH(SettingsManager::KeyStorage, where);
+        QFETCH(QString, warning);
+        Harness h;
+        h.secrets.storage = storage;
+        h.preferences.values.insert("setting_ai_apikey", "sk-plain");
+        auto settings = h.load();
+        QCOMPARE(settings->apiKeyStorage(), SettingsManager::KeyStorage::Unknown);
+        QCOMPARE(settings->apiKeyStorageWarning(), QString());
+
+        auto saved = settings->updateAiSettings({.apiKey = "sk-typed"});
+        QVERIFY(awaitFuture(saved));
+        QCOMPARE(saved.result(), where);
+        QCOMPARE(settings->apiKeyStorage(), where);
+        QCOMPARE(settings->apiKeyStorageWarning(), warning);
+        // The old plain copy is of no use once the learner typed a new key.
+        QVERIFY(!h.preferences.values.contains("setting_ai_apikey"));
+
+        auto unchanged = settings->updateAiSettings({.enabled = true});
+        QVERIFY(awaitFuture(unchanged));
+        QCOMPARE(unchanged.result(), SettingsManager::KeyStorage::Unknown);
+        QCOMPARE(settings->apiKeyStorage(), where);
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "core/log.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -22,6 +23,8 @@ namespace {
 std::atomic<int> g_timeoutMs = AiService::kTimeoutMs;
 
 const QString kChatCompletions = QStringLiteral("/chat/completions");
+// How much of a failed request's answer its message quotes.
+constexpr qsizetype kErrorExcerptChars = 300;
 const QByteArray kTemperature = "0.7";
 
 // The body keys must go out in a fixed order, which QJsonObject (sorted) cannot
@@ -113,11 +116,23 @@ QJsonValue parseAnswer(const QByteArray &body)
     return document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
 }
 
+// At most `limit` characters, the last an ellipsis when something was cut; a
+// surrogate pair is never split.
+QString cutToLength(const QString &text, qsizetype limit)
+{
+    if (text.size() <= limit)
+        return text;
+    qsizetype keep = limit - 1;
+    if (keep > 0 && text.at(keep - 1).isHighSurrogate())
+        --keep;
+    return text.left(keep) + QChar(0x2026);
+}
+
 QString answerText(const QJsonValue &value, const QString &noAnswer)
 {
     if (!value.isString() || value.toString().isEmpty())
         throw AiError(AiError::Kind::NoAnswer, noAnswer);
-    return value.toString().trimmed();
+    return cutToLength(value.toString().trimmed(), AiService::kMaxAnswerChars);
 }
 
 // Removes the key from any text that may echo it (error strings name the address).
@@ -141,6 +156,7 @@ const char *kindName(AiError::Kind kind)
     case AiError::Kind::TimedOut: return "timed out";
     case AiError::Kind::Network: return "network";
     case AiError::Kind::BadAnswer: return "malformed answer";
+    case AiError::Kind::TooLong: return "answer too long";
     }
     return "unknown";
 }
@@ -278,9 +294,36 @@ QFuture<QString> AiService::send(const std::function<Request()> &build, QString 
     QNetworkRequest networkRequest(request.url);
     for (const auto &[name, value] : request.headers)
         networkRequest.setRawHeader(name, value);
+    // Uncompressed only: a small compressed answer would otherwise grow behind
+    // the size limit below (Qt inflates what it asked to be compressed).
+    networkRequest.setRawHeader("Accept-Encoding", "identity");
     // A redirect would carry the key to an address nobody configured.
     networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     QNetworkReply *reply = client->post(networkRequest, request.body);
+
+    // The answer is drained into a buffer that never grows past the limit; Qt
+    // itself holds back only a little, so an endless answer stops at the limit.
+    auto body = std::make_shared<QByteArray>();
+    auto tooLong = std::make_shared<bool>(false);
+    reply->setReadBufferSize(64 * 1024);
+    const auto refuse = [reply, tooLong] {
+        if (!*tooLong) {
+            *tooLong = true;
+            reply->abort();
+        }
+    };
+    const auto takeAvailable = [reply, body, refuse] {
+        *body += reply->read(kMaxAnswerBytes + 1 - body->size());
+        if (body->size() > kMaxAnswerBytes)
+            refuse();
+    };
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, takeAvailable);
+    // A declared length over the limit is refused before any of it is read.
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, refuse] {
+        const QVariant declared = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (declared.isValid() && declared.toLongLong() > kMaxAnswerBytes)
+            refuse();
+    });
 
     const int limitMs = timeoutMs();
     auto timedOut = std::make_shared<bool>(false);
@@ -298,17 +341,21 @@ QFuture<QString> AiService::send(const std::function<Request()> &build, QString 
         client->deleteLater();
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         try {
+            if (!*tooLong && !*timedOut)
+                takeAvailable();
+            if (*tooLong)
+                throw AiError(AiError::Kind::TooLong, QCoreApplication::translate("AiService", "回答过长"));
             if (*timedOut)
                 throw AiError(AiError::Kind::TimedOut,
                               QStringLiteral("The request timed out after %1 seconds").arg(limitMs / 1000.0));
             if (!status.isValid() || (status.toInt() == 200 && reply->error() != QNetworkReply::NoError))
                 throw AiError(AiError::Kind::Network, scrubbed(reply->errorString(), secret));
-            const QByteArray body = reply->readAll();
             if (status.toInt() != 200)
-                throw AiError(AiError::Kind::Status, QStringLiteral("Request failed with status code %1: %2")
-                                                         .arg(status.toInt())
-                                                         .arg(scrubbed(QString::fromUtf8(body), secret)));
-            promise->addResult(answer(body));
+                throw AiError(AiError::Kind::Status,
+                              QStringLiteral("Request failed with status code %1: %2")
+                                  .arg(status.toInt())
+                                  .arg(cutToLength(scrubbed(QString::fromUtf8(*body), secret), kErrorExcerptChars)));
+            promise->addResult(answer(*body));
             promise->finish();
         } catch (const AiError &error) {
             qCInfo(lcAi).noquote() << "AI request to" << host << "failed:" << kindName(error.kind())

@@ -21,7 +21,7 @@
 class AiError : public QException
 {
 public:
-    enum class Kind { EmptyBaseUrl, Status, NoAnswer, TimedOut, Network, BadAnswer };
+    enum class Kind { EmptyBaseUrl, Status, NoAnswer, TimedOut, Network, BadAnswer, TooLong };
 
     AiError(Kind kind, QString message);
 
@@ -61,6 +61,12 @@ public:
     };
 
     static constexpr int kTimeoutMs = 15000;
+    // An answer is read up to this many bytes; a longer one is dropped unread
+    // and fails as too long, so a hostile server cannot fill the memory.
+    static constexpr qint64 kMaxAnswerBytes = 256 * 1024;
+    // The answer text handed on is cut here: screens lay it out on the UI
+    // thread, and the teacher's answers are meant to be a few hundred characters.
+    static constexpr qsizetype kMaxAnswerChars = 8000;
     static inline const QString kExplainTurn = QStringLiteral("请给我讲解单词：");
 
     // ---- transport
@@ -87,7 +93,8 @@ public:
     static QUrl openAiAddress(const QString &baseUrl);
     static QUrl geminiAddress(const AppSettings &settings);
 
-    // The answer text of a status-200 body, trimmed; throws AiError otherwise.
+    // The answer text of a status-200 body, trimmed and cut to kMaxAnswerChars
+    // (an ellipsis marks the cut); throws AiError otherwise.
     static QString openAiAnswer(const QByteArray &body);
     static QString geminiAnswer(const QByteArray &body);
 

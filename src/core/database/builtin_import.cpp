@@ -1,6 +1,7 @@
 // Fills the database with the built-in packs from the JSON asset files: one
 // transaction per file, so a damaged file leaves nothing half-written.
 
+#include "core/database/builtin_import.h"
 #include "core/database/database_error.h"
 #include "core/database/database_helper.h"
 #include "core/log.h"
@@ -9,6 +10,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <cmath>
 
 namespace {
 
@@ -81,7 +84,8 @@ QVariant columnValue(const QJsonValue &value, const QString &member, const QVari
         return value.toString();
     case QJsonValue::Double: {
         const double number = value.toDouble();
-        if (number == double(qint64(number)))
+        // Cast only a whole number within the 64-bit range: casting any other is undefined.
+        if (number >= -0x1p63 && number < 0x1p63 && number == std::trunc(number))
             return qint64(number);
         return number;
     }
@@ -428,4 +432,21 @@ void DatabaseHelper::loadTextbookPack(sqlite::Connection &db, const QString &key
     db.execute(QStringLiteral("UPDATE learning_packs SET word_count = ?, phrase_count = ?, sentence_count = ? "
                               "WHERE pack_id = ?"),
                {counts[0], counts[1], counts[2], packId});
+}
+
+QList<QVariantList> BuiltinImport::textbookRows(const QByteArray &json, Content content, const QString &packId)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError)
+        throw ImportError(QStringLiteral("not valid JSON: %1 at offset %2").arg(error.errorString()).arg(error.offset));
+    const TextbookKind &kind = textbookKinds().at(int(content));
+    QList<QVariantList> rows;
+    for (const QJsonValue &element : textbookEntries(document, kind.member)) {
+        const QJsonObject object = element.toObject();
+        QVariantList row = kind.row(Entry(object), packId);
+        if (!row.isEmpty())
+            rows.append(std::move(row));
+    }
+    return rows;
 }

@@ -64,21 +64,25 @@ QFuture<std::optional<QString>> KeychainSecretStore::read(const QString &key)
     return promise->future();
 }
 
-QFuture<void> KeychainSecretStore::write(const QString &key, const QString &value)
+QFuture<SecretStore::Storage> KeychainSecretStore::write(const QString &key, const QString &value)
 {
-    auto promise = std::make_shared<QPromise<void>>();
+    auto promise = std::make_shared<QPromise<Storage>>();
     promise->start();
     if (m_memoryOnly) {
         m_memory.insert(key, value);
+        promise->addResult(Storage::ThisRunOnly);
         promise->finish();
         return promise->future();
     }
     auto *job = makeJob<QKeychain::WritePasswordJob>(m_service, key);
     job->setTextData(value);
     QObject::connect(job, &QKeychain::Job::finished, job, [this, job, key, value, promise] {
-        if (job->error() != QKeychain::NoError) {
+        if (job->error() == QKeychain::NoError) {
+            promise->addResult(Storage::Protected);
+        } else {
             fallBackToMemory(job->errorString());
             m_memory.insert(key, value);
+            promise->addResult(Storage::ThisRunOnly);
         }
         promise->finish();
     });

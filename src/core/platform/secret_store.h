@@ -8,14 +8,17 @@
 
 // Protected credential storage for the two secrets (the AI key, the sync login).
 // Never falls back to a plain file: without a secret service a value lives in
-// memory for this run only.
+// memory for this run only, and a write says so.
 class SecretStore
 {
 public:
+    // Where a written value ended up.
+    enum class Storage { Protected, ThisRunOnly };
+
     virtual ~SecretStore() = default;
 
     virtual QFuture<std::optional<QString>> read(const QString &key) = 0;
-    virtual QFuture<void> write(const QString &key, const QString &value) = 0;
+    virtual QFuture<Storage> write(const QString &key, const QString &value) = 0;
     virtual QFuture<void> remove(const QString &key) = 0;
 };
 
@@ -27,7 +30,7 @@ public:
     explicit KeychainSecretStore(QString service = QStringLiteral("lumora"));
 
     QFuture<std::optional<QString>> read(const QString &key) override;
-    QFuture<void> write(const QString &key, const QString &value) override;
+    QFuture<Storage> write(const QString &key, const QString &value) override;
     QFuture<void> remove(const QString &key) override;
 
     // True once a keychain call found no secret service (values stay in memory).
