@@ -106,7 +106,8 @@ Drawer {
                 Layout.bottomMargin: 24
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
-                text: qsTr("解释获取失败，请检查设置或网络")
+                text: explanation.failureMessage !== "" ? explanation.failureMessage
+                                                         : qsTr("解释获取失败，请检查设置或网络")
                 color: sheet.theme.danger
                 font: Theme.bodyFont(Theme.textSize.button)
             }
@@ -137,8 +138,14 @@ Drawer {
                         x: 20
                         y: 20
                         width: parent.width - 40
-                        text: explanation.answer
+                        text: explanation.displayAnswer
                         textFormat: Text.MarkdownText
+                        // A link opens in the browser only after the learner has seen where it goes.
+                        onLinkActivated: link => {
+                            const address = AiExplanationViewModel.browsableAddress(link)
+                            if (address !== "")
+                                linkDialog.openFor(address)
+                        }
                         wrapMode: Text.Wrap
                         lineHeight: 1.6
                         color: sheet.theme.bodyLarge.color
@@ -202,5 +209,46 @@ Drawer {
                 }
             }
         }
+    }
+
+    Dialog {
+        id: linkDialog
+
+        property string address
+
+        function openFor(link) {
+            address = link
+            open()
+        }
+
+        objectName: "aiSheetLinkDialog"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.min(parent ? parent.width - 48 : 340, 360)
+        modal: true
+        title: qsTr("在浏览器中打开这个地址？")
+        Material.background: sheet.theme.surface
+        Material.foreground: sheet.theme.onSurface
+
+        Label {
+            width: parent.width
+            text: linkDialog.address
+            textFormat: Text.PlainText
+            wrapMode: Text.WrapAnywhere
+            font: Theme.bodyFont(Theme.textSize.body)
+        }
+
+        footer: DialogButtonBox {
+            Material.background: "transparent"
+            DialogButton {
+                text: qsTr("取消")
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            }
+            DialogButton {
+                text: qsTr("打开")
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            }
+        }
+        onAccepted: Qt.openUrlExternally(address)
     }
 }

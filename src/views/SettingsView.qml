@@ -21,6 +21,7 @@ Item {
 
         manager: AppContext.settings
         onMessage: text => messageBar.show(text)
+        onAiConfigSaved: (text, safe) => messageBar.show(text, safe ? root.theme.success : root.theme.warning)
         onUpdateAvailable: (title, notes, url) => updateDialog.offer(title, notes, url)
     }
 
@@ -402,6 +403,16 @@ Item {
                         echoMode: TextInput.Password
                         passwordCharacter: "•"
                     }
+                    Label {
+                        objectName: "keyStorageWarning"
+                        Layout.fillWidth: true
+                        visible: text !== ""
+                        text: AppContext.settings.apiKeyStorageWarning
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        font: Theme.bodyFont(Theme.textSize.note)
+                        color: Theme.current.warning
+                    }
                     FieldLabel { text: qsTr("接口地址 (Base URL)") }
                     InputField {
                         id: baseUrlField
@@ -427,10 +438,7 @@ Item {
                         implicitHeight: 48
                         text: qsTr("保存配置")
                         font: root.theme.buttonFont
-                        onClicked: {
-                            vm.saveAiConfig(apiKeyField.text)
-                            messageBar.show(qsTr("AI 配置保存成功！"), root.theme.success)
-                        }
+                        onClicked: vm.saveAiConfig(apiKeyField.text)
                         background: Rectangle {
                             radius: root.theme.buttonRadius
                             color: saveAiButton.down ? Qt.darker(root.theme.buttonBackground, 1.15)

@@ -1,5 +1,8 @@
 #include "views/ai_explanation_sheet.h"
 
+#include "core/ai_service/safe_markdown.h"
+#include "core/web_address.h"
+
 #include "core/ai_service/ai_service.h"
 #include "core/tts_service/tts_service.h"
 
@@ -55,7 +58,17 @@ void AiExplanationViewModel::start()
     // Continuations tied to this object are dropped when the sheet is gone.
     AiService::explainWord(m_settings, m_mode, m_settings.userName, m_item.word)
         .then(this, [this](const QString &answer) { setStatus(Done, answer); })
+        .onFailed(this, [this](const AiError &error) {
+            m_failureMessage = error.kind() == AiError::Kind::TooLong ? error.message() : QString();
+            setStatus(Failed);
+        })
         .onFailed(this, [this] { setStatus(Failed); });
+}
+
+QString AiExplanationViewModel::browsableAddress(const QString &link)
+{
+    const std::optional<QUrl> address = WebAddress::browsable(link);
+    return address ? address->toString(QUrl::FullyEncoded) : QString();
 }
 
 void AiExplanationViewModel::speakAnswer()
@@ -68,5 +81,6 @@ void AiExplanationViewModel::setStatus(Status status, const QString &answer)
 {
     m_status = status;
     m_answer = answer;
+    m_displayAnswer = SafeMarkdown::inert(answer);
     emit statusChanged();
 }

@@ -21,6 +21,10 @@ class AiExplanationViewModel : public QObject
     Q_PROPERTY(QString mode READ mode WRITE setMode NOTIFY inputsChanged)
     Q_PROPERTY(Status status READ status NOTIFY statusChanged)
     Q_PROPERTY(QString answer READ answer NOTIFY statusChanged)
+    // The answer as Markdown that loads nothing it names (images become their alt text).
+    Q_PROPERTY(QString displayAnswer READ displayAnswer NOTIFY statusChanged)
+    // A failure that says more than the general line (an answer too long); else empty.
+    Q_PROPERTY(QString failureMessage READ failureMessage NOTIFY statusChanged)
     // Follows the mode; re-read with the settings, so also after a change of script.
     Q_PROPERTY(QString title READ title NOTIFY inputsChanged)
 
@@ -43,6 +47,11 @@ public:
 
     Status status() const { return m_status; }
     const QString &answer() const { return m_answer; }
+    const QString &displayAnswer() const { return m_displayAnswer; }
+    const QString &failureMessage() const { return m_failureMessage; }
+    // A link of the answer that may be shown to the learner and opened in the
+    // browser (http or https); empty for anything else.
+    Q_INVOKABLE static QString browsableAddress(const QString &link);
     QString title() const;
 
     // Sends the one request of this sheet; later calls do nothing.
@@ -65,6 +74,8 @@ private:
     QString m_mode = QStringLiteral("explain");
     Status m_status = Idle;
     QString m_answer;
+    QString m_displayAnswer;
+    QString m_failureMessage;
     Speak m_speak;
     Stop m_stop;
 };

@@ -1,5 +1,7 @@
 #include "views/settings_view.h"
 
+#include "core/web_address.h"
+
 #include "state/app_context.h"
 
 #include <QJsonDocument>
@@ -95,6 +97,8 @@ void SettingsViewModel::setManager(SettingsManager *manager)
         disconnect(m_manager, nullptr, this, nullptr);
     m_manager = manager;
     if (manager) {
+        // The keychain is read when the screen first appears, not at start-up.
+        manager->loadApiKey();
         // The fields start from the record as it is when the screen appears.
         m_settings = manager->state();
         setBaseUrlText(m_settings.baseUrl);
@@ -331,7 +335,13 @@ void SettingsViewModel::saveAiConfig(const QString &apiKeyText)
     const QString key = apiKeyText.trimmed();
     if (!key.isEmpty())
         changes.apiKey = key;
-    m_manager->updateAiSettings(changes);
+    m_manager->updateAiSettings(changes).then(this, [this](SettingsManager::KeyStorage storage) {
+        // Never "saved" for a key that dies with the app.
+        if (storage == SettingsManager::KeyStorage::ThisRunOnly && m_manager)
+            emit aiConfigSaved(m_manager->apiKeyStorageWarning(), false);
+        else
+            emit aiConfigSaved(tr("AI 配置保存成功！"), true);
+    });
 }
 
 void SettingsViewModel::refreshStudyData()
@@ -436,7 +446,16 @@ SettingsViewModel::UpdateOutcome SettingsViewModel::evaluateUpdate(bool transpor
     out.kind = UpdateOutcome::NewVersion;
     out.title = tr("发现新版本 %1! 🚀").arg(*version);
     out.notes = notes->isEmpty() ? tr("优化系统性能，提升稳定性。") : *notes;
-    out.url = *url;
+    // Only an https address is offered for opening; anything else counts as a failed check.
+    const std::optional<QUrl> address = WebAddress::secureDownload(*url);
+    if (!address) {
+        out.kind = UpdateOutcome::Failed;
+        out.message = failedMessage();
+        out.title.clear();
+        out.notes.clear();
+        return out;
+    }
+    out.url = address->toString(QUrl::FullyEncoded);
     return out;
 }
 

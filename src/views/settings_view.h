@@ -144,6 +144,8 @@ signals:
     void checkingChanged();
     // A floating message for the learner.
     void message(const QString &text);
+    // The AI settings were written; `safe` is false when the key lasts this run only.
+    void aiConfigSaved(const QString &text, bool safe);
     // A newer (or just different) version is offered.
     void updateAvailable(const QString &title, const QString &notes, const QString &url);
 

@@ -439,14 +439,20 @@ void StudyCardViewModel::speakCurrentWord()
         speakText(current().word, kWordRate);
 }
 
-bool StudyCardViewModel::openAiExplanation(const QString &mode)
+void StudyCardViewModel::openAiExplanation(const QString &mode)
 {
-    if (!m_settings.aiEnabled || m_settings.apiKey.isEmpty()) {
-        emit message(tr("请先在设置页中开启 AI 助手并配置 API Key"));
-        return false;
+    const auto openWith = [this, mode](const QString &key) {
+        if (key.isEmpty())
+            emit message(tr("请先在设置页中开启 AI 助手并配置 API Key"));
+        else
+            emit aiExplanationRequested(mode);
+    };
+    if (!m_settings.aiEnabled || !m_settings.apiKey.isEmpty()) {
+        openWith(m_settings.aiEnabled ? m_settings.apiKey : QString());
+        return;
     }
-    emit aiExplanationRequested(mode);
-    return true;
+    const KeyLoader load = m_keyLoader ? m_keyLoader : [] { return AppContext::instance().settings()->loadApiKey(); };
+    load().then(this, openWith);
 }
 
 // ---------------------------------------------------------------- ContextChainViewModel

@@ -4,6 +4,7 @@
 #include "state/study_engine.h"
 
 #include <QElapsedTimer>
+#include <QFuture>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -106,6 +107,9 @@ public:
     void setStudy(StudyEngine *study) { m_study = study; }
     void setSpeaker(Speaker speaker) { m_speaker = std::move(speaker); }
     void setDelay(Delay delay) { m_delay = std::move(delay); }
+    // Reads the AI key when the record does not hold it yet (the keychain is read on first need).
+    using KeyLoader = std::function<QFuture<QString>()>;
+    void setKeyLoader(KeyLoader loader) { m_keyLoader = std::move(loader); }
 
     ItemType itemType() const { return m_itemType; }
     void setItemType(ItemType type);
@@ -155,8 +159,9 @@ public:
     Q_INVOKABLE void speakText(const QString &text, double rate = kWordRate);
     Q_INVOKABLE void speakWord() { speakText(current().word, kWordRate); }
     Q_INVOKABLE void speakExample() { speakText(exampleText(), kExampleRate); }
-    // False (and the orange message is asked for) while the assistant is off or has no key.
-    Q_INVOKABLE bool openAiExplanation(const QString &mode);
+    // Asks for the sheet once the assistant is on and has a key; otherwise the
+    // orange message. The key may have to be read from the keychain first.
+    Q_INVOKABLE void openAiExplanation(const QString &mode);
 
 signals:
     void itemTypeChanged();
@@ -186,6 +191,7 @@ private:
     QPointer<StudyEngine> m_study;
     Speaker m_speaker;
     Delay m_delay;
+    KeyLoader m_keyLoader;
 
     bool m_startRequested = false;
     bool m_started = false;

@@ -487,25 +487,36 @@ private slots:
     {
         QTest::addColumn<bool>("enabled");
         QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("inKeychain");
         QTest::addColumn<bool>("opens");
-        QTest::newRow("off") << false << "sk-1" << false;
-        QTest::newRow("no key") << true << "" << false;
-        QTest::newRow("ready") << true << "sk-1" << true;
+        QTest::newRow("off") << false << "sk-1" << "sk-1" << false;
+        QTest::newRow("no key anywhere") << true << "" << "" << false;
+        QTest::newRow("ready") << true << "sk-1" << "" << true;
+        QTest::newRow("key still in the keychain") << true << "" << "sk-2" << true;
     }
     void aiButtonsNeedAssistantAndKey()
     {
         QFETCH(bool, enabled);
         QFETCH(QString, key);
+        QFETCH(QString, inKeychain);
         StudyCardViewModel vm;
         AppSettings settings;
         settings.aiEnabled = enabled;
         settings.apiKey = key;
         vm.setSettings(settings);
+        int keychainReads = 0;
+        vm.setKeyLoader([&] {
+            ++keychainReads;
+            return QtFuture::makeReadyFuture(inKeychain);
+        });
         QSignalSpy messages(&vm, &StudyCardViewModel::message);
         QSignalSpy sheets(&vm, &StudyCardViewModel::aiExplanationRequested);
-        QTEST(vm.openAiExplanation("explain"), "opens");
+        vm.openAiExplanation("explain");
         QFETCH(bool, opens);
+        QTRY_COMPARE(sheets.count() + messages.count(), 1);
         QCOMPARE(sheets.count(), opens ? 1 : 0);
+        // The keychain is asked only when the assistant is on and the record has no key.
+        QCOMPARE(keychainReads, enabled && key.isEmpty() ? 1 : 0);
         QCOMPARE(messages.count(), opens ? 0 : 1);
         if (!opens)
             QCOMPARE(messages.first().first().toString(), "请先在设置页中开启 AI 助手并配置 API Key");
