@@ -221,6 +221,31 @@ private slots:
                  true);
     }
 
+    void packIsWrittenWholeOrNotAtAll()
+    {
+        StoreFixture store;
+        writeGoodAssets(store);
+        // A failure after a term's files were read, where a kill could also strike.
+        store.db().database().exec("CREATE TRIGGER fail_counts BEFORE UPDATE OF word_count ON learning_packs "
+                                   "WHEN NEW.pack_id = 'fltrp_grade7a' BEGIN SELECT RAISE(ABORT, 'disk gone'); END");
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, store.db().loadBuiltinLearningPacks());
+        for (const char *table : {"words", "phrases", "sentences"})
+            QCOMPARE(store.count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE pack_id = 'fltrp_grade7a'").arg(table)), 0);
+        QCOMPARE(store.count("SELECT word_count FROM learning_packs WHERE pack_id = 'ogden_850'"), 3);
+
+        // The next start fills the empty pack and does not read the complete one again.
+        store.db().database().exec("DROP TRIGGER fail_counts");
+        store.writeAsset("words.json", QByteArray("damaged"));
+        QTest::failOnWarning(QRegularExpression("Ogden"));
+        ignoreMissingTextbooks(kOtherTerms);
+        store.db().loadBuiltinLearningPacks();
+        QCOMPARE(store.count("SELECT COUNT(*) FROM words WHERE pack_id = 'ogden_850'"), 3);
+        QCOMPARE(column(store.db(), "SELECT word_count || '/' || phrase_count || '/' || sentence_count FROM "
+                                    "learning_packs WHERE pack_id = 'fltrp_grade7a'"),
+                 QStringList{"3/1/3"});
+        QCOMPARE(store.count("SELECT COUNT(*) FROM words WHERE pack_id = 'fltrp_grade7a'"), 2);
+    }
+
     void catalogueFailureReachesTheCaller()
     {
         StoreFixture store;

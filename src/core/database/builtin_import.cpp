@@ -1,5 +1,6 @@
 // Fills the database with the built-in packs from the JSON asset files: one
-// transaction per file, so a damaged file leaves nothing half-written.
+// transaction per pack, its counts included, so an interrupted import leaves
+// each pack either complete or empty; a damaged file leaves nothing of itself.
 
 #include "core/database/database_error.h"
 #include "core/database/database_helper.h"
@@ -9,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 
 namespace {
 
@@ -321,14 +323,28 @@ void DatabaseHelper::loadBuiltinLearningPacks()
         transaction.commit();
     }
 
-    try {
-        loadOgden(db);
-    } catch (const std::exception &error) {
-        qCWarning(lcDb).noquote() << QStringLiteral("Failed to load Ogden 850: ") + QString::fromUtf8(error.what());
+    // A pack's counts are written in the same transaction as its content, so a
+    // pack with counts is complete; one without (an import killed half-way, or
+    // by an older build that committed file by file) is imported again.
+    QSet<QString> complete;
+    for (const RowMap &row : db.select(QStringLiteral("SELECT pack_id FROM learning_packs WHERE "
+                                                      "word_count + phrase_count + sentence_count > 0")))
+        complete.insert(row.value(QStringLiteral("pack_id")).toString());
+
+    if (!complete.contains(kOgdenPack)) {
+        try {
+            loadOgden(db);
+        } catch (const std::exception &error) {
+            qCWarning(lcDb).noquote() << QStringLiteral("Failed to load Ogden 850: ") +
+                                             QString::fromUtf8(error.what());
+        }
     }
 
-    for (const char *key : kTextbookKeys)
-        loadTextbookPack(db, QString::fromLatin1(key));
+    for (const char *key : kTextbookKeys) {
+        const QString packId = QStringLiteral("fltrp_") + QLatin1String(key);
+        if (!complete.contains(packId))
+            loadTextbookPack(db, QString::fromLatin1(key));
+    }
 }
 
 void DatabaseHelper::loadOgden(sqlite::Connection &db)
@@ -400,6 +416,7 @@ void DatabaseHelper::loadOgden(sqlite::Connection &db)
 void DatabaseHelper::loadTextbookPack(sqlite::Connection &db, const QString &key)
 {
     const QString packId = QStringLiteral("fltrp_") + key;
+    sqlite::Transaction pack(db);
     QList<qint64> counts;
     for (const TextbookKind &kind : textbookKinds()) {
         const QString folder = QLatin1String(kind.folder);
@@ -407,7 +424,7 @@ void DatabaseHelper::loadTextbookPack(sqlite::Connection &db, const QString &key
                                  .arg(m_assetRoot, folder, key);
         try {
             const QJsonArray entries = textbookEntries(readJson(path), kind.member);
-            sqlite::Transaction transaction(db);
+            sqlite::Transaction file(db); // a damaged file takes back only its own rows
             sqlite::Statement insert = db.prepare(kind.insertSql);
             for (const QJsonValue &element : entries) {
                 const QJsonObject object = element.toObject();
@@ -417,7 +434,7 @@ void DatabaseHelper::loadTextbookPack(sqlite::Connection &db, const QString &key
                 insert.reset();
                 insert.bindAll(row).run();
             }
-            transaction.commit();
+            file.commit();
             counts.append(entries.size());
         } catch (const std::exception &error) {
             qCWarning(lcDb).noquote() << QLatin1String(kind.failureLine) + packId + QStringLiteral(": ") +
@@ -428,4 +445,5 @@ void DatabaseHelper::loadTextbookPack(sqlite::Connection &db, const QString &key
     db.execute(QStringLiteral("UPDATE learning_packs SET word_count = ?, phrase_count = ?, sentence_count = ? "
                               "WHERE pack_id = ?"),
                {counts[0], counts[1], counts[2], packId});
+    pack.commit();
 }

@@ -49,9 +49,13 @@ public:
     void setAssetRoot(const QString &root) { m_assetRoot = root; }
     const QString &assetRoot() const { return m_assetRoot; }
 
-    // Writes the pack catalogue and every built-in pack's content. A pack whose
-    // files are missing or damaged is logged and left with fewer items; only a
-    // failure of the catalogue itself throws.
+    // Writes the pack catalogue and the content of every built-in pack that is
+    // not complete yet: each pack with its counts in one transaction, so a pack
+    // left empty by an interrupted import is filled by the next call, and a
+    // complete one is not read again. The learner's own tables are never
+    // touched. A pack whose files are missing or damaged is logged and left with
+    // fewer items; only a failure of the catalogue itself throws. Runs at every
+    // start; with every pack complete it is one query.
     void loadBuiltinLearningPacks();
 
     // ---- Progress, mistakes and rewards ----
