@@ -333,19 +333,43 @@ private slots:
         QCOMPARE(db.select("SELECT name FROM sqlite_master WHERE name = 'item_progress'").size(), 0);
     }
 
-    void newerVersionIsOpenedAsIs()
+    void newerFileIsRefusedAndLeftUntouched_data()
     {
+        QTest::addColumn<QString>("journal");
+        QTest::addColumn<int>("version");
+        QTest::newRow("next version, rollback journal") << "DELETE" << 4;
+        QTest::newRow("far newer, write-ahead log") << "WAL" << 99;
+    }
+    void newerFileIsRefusedAndLeftUntouched()
+    {
+        QFETCH(QString, journal);
+        QFETCH(int, version);
         {
             QDir().mkpath(QFileInfo(m_path).absolutePath());
             sqlite::Connection db = sqlite::Connection::open(m_path);
+            db.exec("PRAGMA journal_mode = " + journal);
             db.exec("CREATE TABLE future (x TEXT); INSERT INTO future VALUES ('kept')");
-            db.setUserVersion(5);
+            db.setUserVersion(version);
         }
+        const QByteArray before = fileDigest(m_path);
+        const QStringList filesBefore = QFileInfo(m_path).dir().entryList(QDir::Files);
+        QCOMPARE(filesBefore, QStringList{"lumora.db"});
+
         DatabaseHelper helper(m_path);
-        sqlite::Connection &db = helper.database();
-        QCOMPARE(db.userVersion(), 3);
-        QCOMPARE(db.select("SELECT x FROM future").size(), 1);
-        QCOMPARE(db.select("SELECT name FROM sqlite_master WHERE name = 'words'").size(), 0);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Cannot open database.*newer"));
+            try {
+                helper.database();
+                QFAIL("a newer file was opened");
+            } catch (const DatabaseError &error) {
+                QCOMPARE(error.kind(), DatabaseError::Kind::NewerVersion);
+                QCOMPARE(error.userMessage(),
+                         "学习记录文件来自更新版本的澜朵英语，本版本无法打开。文件未作任何改动。");
+            }
+        }
+        QCOMPARE(fileDigest(m_path), before);
+        QCOMPARE(QFileInfo(m_path).dir().entryList(QDir::Files), filesBefore); // no -wal, -shm or journal
+        QCOMPARE(helper.openCount(), 0);
     }
 
     void damagedFileIsKept_data()
@@ -390,7 +414,13 @@ private slots:
         QVERIFY(QDir().mkpath(m_path)); // a folder where the file should be
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Cannot open database"));
         DatabaseHelper helper(m_path);
-        QVERIFY_THROWS_EXCEPTION(DatabaseError, helper.database());
+        try {
+            helper.database();
+            QFAIL("a folder was opened as a database");
+        } catch (const DatabaseError &error) {
+            QCOMPARE(error.kind(), DatabaseError::Kind::Failure); // the screen words it itself
+            QVERIFY(error.userMessage().isEmpty());
+        }
         QVERIFY(QFileInfo(m_path).isDir());
     }
 
