@@ -10,6 +10,28 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+// Every row of a query, one line each, for comparing tables before and after.
+inline QStringList dumpRows(DatabaseHelper &db, const QString &sql)
+{
+    QStringList lines;
+    for (const RowMap &row : db.database().select(sql)) {
+        QStringList values;
+        for (auto it = row.cbegin(); it != row.cend(); ++it)
+            values.append(it.key() + QLatin1Char('=') + it.value().toString());
+        lines.append(values.join(QLatin1Char('|')));
+    }
+    return lines;
+}
+
+// The learner's own tables, row by row.
+inline QStringList learnerTables(DatabaseHelper &db)
+{
+    QStringList all;
+    for (const char *table : {"item_progress", "mistake_items", "study_sessions", "rewards"})
+        all += dumpRows(db, QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(QLatin1String(table)));
+    return all;
+}
+
 // A throw-away database with a fixed clock and an asset folder the test fills.
 class StoreFixture
 {

@@ -436,6 +436,51 @@ private slots:
         QCOMPARE(helper.openCount(), 1);
     }
 
+    void transactionCommitsOrTakesEverythingBack()
+    {
+        DatabaseHelper helper(m_path);
+        sqlite::Connection &db = helper.database();
+        db.exec("CREATE TABLE t (n INTEGER)");
+        const auto rows = [&] {
+            QStringList values;
+            for (const RowMap &row : db.select("SELECT n FROM t ORDER BY rowid"))
+                values.append(row.value("n").toString());
+            return values.join(',');
+        };
+
+        QCOMPARE(helper.transaction([&] {
+            db.execute("INSERT INTO t VALUES (1)");
+            return 7;
+        }),
+                 7);
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, helper.transaction([&] {
+            db.execute("INSERT INTO t VALUES (2)");
+            db.execute("INSERT INTO missing VALUES (3)");
+        }));
+        QCOMPARE(rows(), "1");
+        QVERIFY(!db.inTransaction());
+
+        // Nested: a failing inner part is taken back on its own, the outer decides the rest.
+        helper.transaction([&] {
+            db.execute("INSERT INTO t VALUES (4)");
+            try {
+                helper.transaction([&] {
+                    db.execute("INSERT INTO t VALUES (5)");
+                    throw DatabaseError("inner failure", 0);
+                });
+            } catch (const DatabaseError &) {
+            }
+            helper.transaction([&] { db.execute("INSERT INTO t VALUES (6)"); });
+        });
+        QCOMPARE(rows(), "1,4,6");
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, helper.transaction([&] {
+            helper.transaction([&] { db.execute("INSERT INTO t VALUES (8)"); });
+            throw DatabaseError("outer failure", 0);
+        }));
+        QCOMPARE(rows(), "1,4,6");
+        QVERIFY(!db.inTransaction());
+    }
+
     void executorRunsJobsInOrderOffTheCallingThread()
     {
         DatabaseHelper helper(m_path);

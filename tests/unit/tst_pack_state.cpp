@@ -2,6 +2,7 @@
 #include "core/notification_service/notification_service.h"
 #include "fakes/fake_platform.h"
 #include "state/app_context.h"
+#include "unit/store_fixture.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -25,34 +26,13 @@ struct Fixture
     }
 };
 
-// Every row of a query, one line each, for comparing tables before and after.
-QStringList dump(DatabaseHelper &db, const QString &sql)
-{
-    QStringList lines;
-    for (const RowMap &row : db.database().select(sql)) {
-        QStringList values;
-        for (auto it = row.cbegin(); it != row.cend(); ++it)
-            values.append(it.key() + '=' + it.value().toString());
-        lines.append(values.join('|'));
-    }
-    return lines;
-}
-
 QStringList contentCounts(DatabaseHelper &db)
 {
-    return dump(db, "SELECT p.pack_id, p.word_count, p.phrase_count, p.sentence_count, "
+    return dumpRows(db, "SELECT p.pack_id, p.word_count, p.phrase_count, p.sentence_count, "
                     "(SELECT COUNT(*) FROM words w WHERE w.pack_id = p.pack_id) AS words, "
                     "(SELECT COUNT(*) FROM phrases h WHERE h.pack_id = p.pack_id) AS phrases, "
                     "(SELECT COUNT(*) FROM sentences s WHERE s.pack_id = p.pack_id) AS sentences "
                     "FROM learning_packs p ORDER BY p.id");
-}
-
-QStringList learnerTables(DatabaseHelper &db)
-{
-    QStringList all;
-    for (const char *table : {"item_progress", "mistake_items", "study_sessions", "rewards"})
-        all += dump(db, QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(table));
-    return all;
 }
 
 QString current(const PackManager &packs)
