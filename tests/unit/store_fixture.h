@@ -32,6 +32,16 @@ inline QStringList learnerTables(DatabaseHelper &db)
     return all;
 }
 
+// Per pack: the catalogue's counts and the rows the content tables hold.
+inline QStringList contentCounts(DatabaseHelper &db)
+{
+    return dumpRows(db, QStringLiteral("SELECT p.pack_id, p.word_count, p.phrase_count, p.sentence_count, "
+                                       "(SELECT COUNT(*) FROM words w WHERE w.pack_id = p.pack_id) AS words, "
+                                       "(SELECT COUNT(*) FROM phrases h WHERE h.pack_id = p.pack_id) AS phrases, "
+                                       "(SELECT COUNT(*) FROM sentences s WHERE s.pack_id = p.pack_id) AS sentences "
+                                       "FROM learning_packs p ORDER BY p.id"));
+}
+
 // A throw-away database with a fixed clock and an asset folder the test fills.
 class StoreFixture
 {

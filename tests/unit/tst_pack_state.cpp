@@ -26,15 +26,6 @@ struct Fixture
     }
 };
 
-QStringList contentCounts(DatabaseHelper &db)
-{
-    return dumpRows(db, "SELECT p.pack_id, p.word_count, p.phrase_count, p.sentence_count, "
-                    "(SELECT COUNT(*) FROM words w WHERE w.pack_id = p.pack_id) AS words, "
-                    "(SELECT COUNT(*) FROM phrases h WHERE h.pack_id = p.pack_id) AS phrases, "
-                    "(SELECT COUNT(*) FROM sentences s WHERE s.pack_id = p.pack_id) AS sentences "
-                    "FROM learning_packs p ORDER BY p.id");
-}
-
 QString current(const PackManager &packs)
 {
     return packs.state().currentPack ? packs.state().currentPack->packId : QStringLiteral("<none>");
