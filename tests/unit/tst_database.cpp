@@ -209,6 +209,41 @@ private slots:
         QCOMPARE(db.select("SELECT name FROM sqlite_master WHERE sql LIKE '%AUTOINCREMENT%'").size(), 8);
     }
 
+    void filesAreTheOwnersOnly_data()
+    {
+        QTest::addColumn<bool>("olderBuildsFile");
+        QTest::newRow("first start") << false;
+        QTest::newRow("file and log of an older build") << true;
+    }
+    void filesAreTheOwnersOnly()
+    {
+        QFETCH(bool, olderBuildsFile);
+        constexpr QFile::Permissions kModeBits = QFile::Permissions(0x7077); // owner, group, others
+        const QString folder = QFileInfo(m_path).absolutePath();
+        const QString above = QFileInfo(folder).absolutePath();
+        if (olderBuildsFile) {
+            QVERIFY(QDir().mkpath(folder));
+            sqlite::Connection old = sqlite::Connection::open(m_path); // the default mode, 0644 under umask 022
+            old.exec("PRAGMA journal_mode = WAL; CREATE TABLE t (x); INSERT INTO t VALUES (1)");
+            old.keepLogOnClose();
+            const auto open = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+            for (const char *suffix : {"", "-wal", "-shm"})
+                QVERIFY(QFile::setPermissions(m_path + suffix, open));
+        }
+
+        DatabaseHelper helper(m_path);
+        helper.database().exec("CREATE TABLE IF NOT EXISTS notes (x); INSERT INTO notes VALUES ('written')");
+        for (const char *suffix : {"", "-wal", "-shm"}) {
+            QVERIFY2(QFileInfo::exists(m_path + suffix), suffix);
+            QCOMPARE(QFileInfo(m_path + suffix).permissions() & kModeBits, QFile::ReadOwner | QFile::WriteOwner);
+        }
+        if (!olderBuildsFile) {
+            for (const QString &created : {folder, above})
+                QCOMPARE(QFileInfo(created).permissions() & kModeBits,
+                         QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+    }
+
     void reopenKeepsData()
     {
         {

@@ -134,6 +134,28 @@ private slots:
         again.lastScheduleRun().waitForFinished();
     }
 
+    void preferenceFileIsTheOwnersOnly()
+    {
+        constexpr QFile::Permissions kModeBits = QFile::Permissions(0x7077); // owner, group, others
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("config/lumora");
+        const QString file = folder + "/preferences.ini";
+        {
+            SettingsPreferenceStore preferences(file);
+            preferences.setString("setting_user_name", "小红");
+        }
+        QCOMPARE(QFileInfo(file).permissions() & kModeBits, QFile::ReadOwner | QFile::WriteOwner);
+        for (const QString &created : {folder, dir.filePath("config")})
+            QCOMPARE(QFileInfo(created).permissions() & kModeBits, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+        // A file an older build left open to others is closed at the next start, and stays so.
+        QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+        SettingsPreferenceStore preferences(file);
+        preferences.setInt("setting_new_limit", 8);
+        QCOMPARE(QFileInfo(file).permissions() & kModeBits, QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(preferences.getString("setting_user_name"), "小红");
+    }
+
     void updatesPublishBeforePersisting()
     {
         Harness h;

@@ -61,7 +61,11 @@ sqlite::Connection &DatabaseHelper::database()
 sqlite::Connection DatabaseHelper::initDB()
 {
     const QString absolutePath = QFileInfo(m_path).absoluteFilePath();
-    QDir().mkpath(QFileInfo(absolutePath).absolutePath());
+    AppPaths::makePrivateFolder(QFileInfo(absolutePath).absolutePath());
+    // A new file starts private; SQLite gives its journal, log and index files
+    // the mode of the file itself.
+    if (!QFileInfo::exists(absolutePath))
+        AppPaths::makePrivateFile(absolutePath);
 
     try {
         // A newer build's file is refused before SQLite touches it.
@@ -74,6 +78,12 @@ sqlite::Connection DatabaseHelper::initDB()
             // Only a log the newer build left behind can get here: it stays unapplied.
             db.keepLogOnClose();
             throw newerFile(version);
+        }
+        // A file of an older build, and side files it left, become private too:
+        // only now that the file is known to be ours.
+        for (const char *suffix : {"", "-wal", "-shm", "-journal"}) {
+            if (QFileInfo::exists(absolutePath + QLatin1String(suffix)))
+                AppPaths::makePrivateFile(absolutePath + QLatin1String(suffix));
         }
         if (version == 0) {
             sqlite::Transaction transaction(db);
