@@ -104,8 +104,9 @@ QFuture<void> StudyEngine::refreshAllData()
     const QString today = TimeStamp::datePart(clock().nowStamp());
     const bool markedToday = m_preferences.getString(kDayMarkPrefix + packId).value_or(QString()) == today;
     // Before the settings exist the day takes 5 new and 3 due items.
-    const int newLimit = m_settings ? int(m_settings->state().dailyNewLimit) : 5;
-    const int reviewLimit = m_settings ? int(m_settings->state().dailyReviewLimit) : 3;
+    const int newLimit = m_settings ? int(SettingsManager::clampDailyLimit(m_settings->state().dailyNewLimit)) : 5;
+    const int reviewLimit =
+        m_settings ? int(SettingsManager::clampDailyLimit(m_settings->state().dailyReviewLimit)) : 3;
 
     return m_executor
         .run([packId, newLimit, reviewLimit, markedToday, today](DatabaseHelper &db) {

@@ -352,6 +352,24 @@ private slots:
         settings.lastScheduleRun().waitForFinished();
     }
 
+    void hugeStoredLimitsStillMakeADay()
+    {
+        Day day;
+        MemorySecretStore secrets;
+        NotificationService reminders(std::make_unique<RecordingScheduler>());
+        day.preferences.values.insert("setting_new_limit", "9223372036854775807");
+        day.preferences.values.insert("setting_review_limit", "-1");
+        for (const Word &word : day.db.getWordsByPack(kOgden).mid(0, 5))
+            day.setProgress(word.rawId, {.status = "learning"});
+        SettingsManager settings(day.preferences, secrets, reminders);
+        QVERIFY(QTest::qWaitFor([&] { return settings.isLoaded(); }));
+        StudyEngine study(kOgden, day.executor, day.preferences, &settings, nullptr);
+        QVERIFY(awaitFuture(study.initialLoad()));
+        QCOMPARE(study.state().todayNewWords.size(), SettingsManager::kMaxDailyLimit); // not the whole pack
+        QCOMPARE(study.state().todayReviewWords.size(), 0);
+        settings.lastScheduleRun().waitForFinished();
+    }
+
     void retiredEngineWritesButPublishesNothing()
     {
         Day day;

@@ -12,6 +12,9 @@
 #include <QJsonObject>
 #include <QSet>
 
+#include <cmath>
+#include <optional>
+
 namespace {
 
 struct CatalogueEntry
@@ -71,6 +74,21 @@ QJsonDocument readJson(const QString &path)
     return document;
 }
 
+// A JSON number as a 64-bit integer when it is a whole number in range.
+std::optional<qint64> wholeNumber(const QJsonValue &value)
+{
+    // The parser keeps a whole number that fits in 64 bits exactly.
+    const QVariant exact = value.toVariant();
+    if (exact.typeId() == QMetaType::LongLong)
+        return exact.toLongLong();
+    const double number = value.toDouble();
+    // The range is checked before the cast: converting a double outside it is undefined.
+    constexpr double kTwoTo63 = 9223372036854775808.0;
+    if (std::isfinite(number) && number >= -kTwoTo63 && number < kTwoTo63 && std::trunc(number) == number)
+        return qint64(number);
+    return std::nullopt;
+}
+
 // A JSON value as the column value it is written as: strings and numbers as
 // found, missing and null as the fallback.
 QVariant columnValue(const QJsonValue &value, const QString &member, const QVariant &fallback)
@@ -81,12 +99,10 @@ QVariant columnValue(const QJsonValue &value, const QString &member, const QVari
         return fallback;
     case QJsonValue::String:
         return value.toString();
-    case QJsonValue::Double: {
-        const double number = value.toDouble();
-        if (number == double(qint64(number)))
-            return qint64(number);
-        return number;
-    }
+    case QJsonValue::Double:
+        if (const auto whole = wholeNumber(value))
+            return *whole;
+        return value.toDouble();
     case QJsonValue::Bool:
         return qint64(value.toBool());
     default:
@@ -101,9 +117,15 @@ public:
     explicit Entry(const QJsonObject &object) : m_object(object) {}
 
     QVariant text(const char *member) const { return columnValue(get(member), QLatin1String(member), QString()); }
+    // A number here must be whole and fit in 64 bits: anything else would be
+    // stored as a real number the pack's readers refuse, so it fails the file.
     QVariant integer(const char *member, qint64 fallback) const
     {
-        return columnValue(get(member), QLatin1String(member), fallback);
+        const QJsonValue value = get(member);
+        if (value.isDouble() && !wholeNumber(value))
+            throw ImportError(
+                QStringLiteral("member \"%1\" must be a whole number of at most 64 bits").arg(QLatin1String(member)));
+        return columnValue(value, QLatin1String(member), fallback);
     }
     QVariant orDefault(const char *member, const char *fallback) const
     {
