@@ -5,30 +5,45 @@
     <name>AiExplanationSheet</name>
     <message>
         <location filename="../src/views/AiExplanationSheet.qml" line="+74"/>
-        <location line="+122"/>
+        <location line="+129"/>
         <source>关闭</source>
         <translation>關閉</translation>
     </message>
     <message>
-        <location line="-102"/>
+        <location line="-109"/>
         <source>AI 正在思考中...</source>
         <translation>AI 正在思考中...</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+16"/>
         <source>解释获取失败，请检查设置或网络</source>
         <translation>解釋獲取失敗，請檢查設置或網絡</translation>
     </message>
     <message>
-        <location line="+68"/>
+        <location line="+74"/>
         <source>语音朗读</source>
         <translation>語音朗讀</translation>
+    </message>
+    <message>
+        <location line="+45"/>
+        <source>在浏览器中打开这个地址？</source>
+        <translation>在瀏覽器中打開這個地址？</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>打开</source>
+        <translation>打開</translation>
     </message>
 </context>
 <context>
     <name>AiExplanationViewModel</name>
     <message>
-        <location filename="../src/views/ai_explanation_sheet.cpp" line="+47"/>
+        <location filename="../src/views/ai_explanation_sheet.cpp" line="+50"/>
         <source>AI 老师造句</source>
         <translation>AI 老師造句</translation>
     </message>
@@ -82,6 +97,14 @@
         <location line="+0"/>
         <source>下一步</source>
         <translation>下一步</translation>
+    </message>
+</context>
+<context>
+    <name>DatabaseError</name>
+    <message>
+        <location filename="../src/core/database/database_error.cpp" line="+14"/>
+        <source>学习记录文件来自更新版本的澜朵英语，本版本无法打开。文件未作任何改动。</source>
+        <translation>學習記錄文件來自更新版本的瀾朵英語，本版本無法打開。文件未作任何改動。</translation>
     </message>
 </context>
 <context>
@@ -698,7 +721,7 @@
 <context>
     <name>SettingsView</name>
     <message>
-        <location filename="../src/views/SettingsView.qml" line="+162"/>
+        <location filename="../src/views/SettingsView.qml" line="+163"/>
         <source>设置</source>
         <translation>設置</translation>
     </message>
@@ -764,23 +787,23 @@
     </message>
     <message>
         <location line="+18"/>
-        <location line="+291"/>
+        <location line="+298"/>
         <source>自定义每日新词数</source>
         <translation>自定義每日新詞數</translation>
     </message>
     <message>
-        <location line="-285"/>
+        <location line="-292"/>
         <source>每日复习数</source>
         <translation>每日複習數</translation>
     </message>
     <message>
         <location line="+18"/>
-        <location line="+267"/>
+        <location line="+274"/>
         <source>自定义每日复习数</source>
         <translation>自定義每日複習數</translation>
     </message>
     <message>
-        <location line="-260"/>
+        <location line="-267"/>
         <source>提醒设置</source>
         <translation>提醒設置</translation>
     </message>
@@ -796,12 +819,12 @@
     </message>
     <message>
         <location line="+12"/>
-        <location line="+342"/>
+        <location line="+349"/>
         <source>提醒时间</source>
         <translation>提醒時間</translation>
     </message>
     <message>
-        <location line="-328"/>
+        <location line="-335"/>
         <source>AI 助手设置</source>
         <translation>AI 助手設置</translation>
     </message>
@@ -831,7 +854,7 @@
         <translation>輸入 API Key</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+14"/>
         <source>接口地址 (Base URL)</source>
         <translation>接口地址 (Base URL)</translation>
     </message>
@@ -856,12 +879,7 @@
         <translation>保存配置</translation>
     </message>
     <message>
-        <location line="+4"/>
-        <source>AI 配置保存成功！</source>
-        <translation>AI 配置保存成功！</translation>
-    </message>
-    <message>
-        <location line="+36"/>
+        <location line="+37"/>
         <source>版本与更新</source>
         <translation>版本與更新</translation>
     </message>
@@ -937,7 +955,7 @@
 <context>
     <name>SettingsViewModel</name>
     <message>
-        <location filename="../src/views/settings_view.cpp" line="+29"/>
+        <location filename="../src/views/settings_view.cpp" line="+31"/>
         <source>视觉型 (偏重卡片与图形)</source>
         <translation>視覺型 (偏重卡片與圖形)</translation>
     </message>
@@ -982,7 +1000,7 @@
         <translation>檢查更新失敗，請檢查網絡或服務器配置</translation>
     </message>
     <message>
-        <location line="+77"/>
+        <location line="+79"/>
         <source>深色模式</source>
         <translation>深色模式</translation>
     </message>
@@ -992,7 +1010,12 @@
         <translation>淺色模式</translation>
     </message>
     <message>
-        <location line="+270"/>
+        <location line="+198"/>
+        <source>AI 配置保存成功！</source>
+        <translation>AI 配置保存成功！</translation>
+    </message>
+    <message>
+        <location line="+78"/>
         <source>未在服务器找到更新文件 (Status: %1)</source>
         <translation>未在服務器找到更新文件 (Status: %1)</translation>
     </message>
@@ -1312,7 +1335,7 @@
         <translation>【句子類型】</translation>
     </message>
     <message>
-        <location line="+337"/>
+        <location line="+338"/>
         <source>请先在设置页中开启 AI 助手并配置 API Key</source>
         <translation>請先在設置頁中開啟 AI 助手並配置 API Key</translation>
     </message>

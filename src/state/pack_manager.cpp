@@ -53,9 +53,9 @@ QFuture<void> PackManager::init()
     const QString wanted = m_preferences.getString(kActivePackKey).value_or(kFallbackPack);
     return m_executor
         .run([](DatabaseHelper &db) {
-            // Opening the file, and on a first start filling it, happen here, off the UI thread.
-            if (!db.isDatabaseInitialized())
-                db.loadBuiltinLearningPacks();
+            // Opening the file, and filling whatever pack a first start did not
+            // finish, happen here, off the UI thread.
+            db.loadBuiltinLearningPacks();
             return db.getAllLearningPacks();
         })
         .then(this,

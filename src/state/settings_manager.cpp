@@ -79,8 +79,8 @@ void SettingsManager::loadSettings()
     loaded.themeMode = decodeTheme(p.getString(Keys::theme));
     loaded.accent = p.getString(Keys::accent).value_or(defaults.accent);
     loaded.chineseScript = chineseScriptFromStorage(p.getString(Keys::chinese).value_or(QString()));
-    loaded.dailyNewLimit = p.getInt(Keys::newLimit).value_or(defaults.dailyNewLimit);
-    loaded.dailyReviewLimit = p.getInt(Keys::reviewLimit).value_or(defaults.dailyReviewLimit);
+    loaded.dailyNewLimit = clampDailyLimit(p.getInt(Keys::newLimit).value_or(defaults.dailyNewLimit));
+    loaded.dailyReviewLimit = clampDailyLimit(p.getInt(Keys::reviewLimit).value_or(defaults.dailyReviewLimit));
     loaded.autoSpeakCard = p.getBool(Keys::autoSpeak).value_or(defaults.autoSpeakCard);
     loaded.notificationEnabled = p.getBool(Keys::notiEnabled).value_or(defaults.notificationEnabled);
     loaded.reminderHour = p.getInt(Keys::notiHour).value_or(defaults.reminderHour);
@@ -230,6 +230,8 @@ void SettingsManager::updateUserName(const QString &name)
 
 void SettingsManager::updateDailyLimits(qint64 newLimit, qint64 reviewLimit)
 {
+    newLimit = clampDailyLimit(newLimit);
+    reviewLimit = clampDailyLimit(reviewLimit);
     publish(m_state.copyWith({.dailyNewLimit = newLimit, .dailyReviewLimit = reviewLimit}));
     m_preferences.setInt(Keys::newLimit, newLimit);
     m_preferences.setInt(Keys::reviewLimit, reviewLimit);

@@ -7,6 +7,8 @@
 #include <QThreadPool>
 #include <QtQml/qqmlregistration.h>
 
+#include <algorithm>
+
 class PreferenceStore;
 class SecretStore;
 class NotificationService;
@@ -51,6 +53,11 @@ public:
         std::optional<QString> baseUrl;
         std::optional<QString> model;
     };
+
+    // The daily limits a learner can have: from 0 (none) to this many items of
+    // each type. Values read from the preference file or passed in are clamped.
+    static constexpr qint64 kMaxDailyLimit = 200;
+    static qint64 clampDailyLimit(qint64 limit) { return std::clamp<qint64>(limit, 0, kMaxDailyLimit); }
 
     SettingsManager(PreferenceStore &preferences, SecretStore &secrets, NotificationService &reminders,
                      QObject *parent = nullptr);

@@ -102,14 +102,14 @@ QFuture<void> StudyEngine::refreshAllData()
 {
     const QString packId = m_state.packId;
     const QString today = TimeStamp::datePart(clock().nowStamp());
-    const bool completedToday =
-        m_preferences.getString(kDayMarkPrefix + packId).value_or(QString()) == today;
+    const bool markedToday = m_preferences.getString(kDayMarkPrefix + packId).value_or(QString()) == today;
     // Before the settings exist the day takes 5 new and 3 due items.
-    const int newLimit = m_settings ? int(m_settings->state().dailyNewLimit) : 5;
-    const int reviewLimit = m_settings ? int(m_settings->state().dailyReviewLimit) : 3;
+    const int newLimit = m_settings ? int(SettingsManager::clampDailyLimit(m_settings->state().dailyNewLimit)) : 5;
+    const int reviewLimit =
+        m_settings ? int(SettingsManager::clampDailyLimit(m_settings->state().dailyReviewLimit)) : 3;
 
     return m_executor
-        .run([packId, newLimit, reviewLimit, completedToday](DatabaseHelper &db) {
+        .run([packId, newLimit, reviewLimit, markedToday, today](DatabaseHelper &db) {
             StudyState loaded;
             loaded.packId = packId;
             loaded.isInitialized = true;
@@ -119,7 +119,8 @@ QFuture<void> StudyEngine::refreshAllData()
             loaded.activeMistakes = db.getActiveMistakes(packId);
             loaded.rewards = db.getRewards();
             loaded.consecutiveDays = db.getGlobalConsecutiveDays();
-            loaded.isTodayCompleted = completedToday;
+            // The stored session is what completes a day; the mark only saves the look-up.
+            loaded.isTodayCompleted = markedToday || db.hasStudySessionOn(packId, today);
             const QString word = storageName(ItemType::Word);
             const QString phrase = storageName(ItemType::Phrase);
             const QString sentence = storageName(ItemType::Sentence);
@@ -140,38 +141,40 @@ QFuture<void> StudyEngine::submitFeedback(CardVerdict verdict, const QString &it
 {
     const QString packId = m_state.packId;
     return m_executor.run([=](DatabaseHelper &db) {
-        const ItemProgress progress = db.getOrCreateProgress(packId, storageName(itemType), itemId);
-        const QString now = db.clock().nowStamp();
-        int score = progress.recognitionScore;
-        int correct = progress.correctCount;
-        int wrong = progress.wrongCount;
-        QString status;
-        switch (verdict) {
-        case CardVerdict::Know:
-            score = qBound(0, score + 1, 7);
-            ++correct;
-            status = statusForCardScore(score);
-            break;
-        case CardVerdict::Blurry:
-            score = qBound(0, score - 1, 7);
-            status = QStringLiteral("learning");
-            break;
-        case CardVerdict::DontKnow:
-            score = qBound(0, score - 2, 7);
-            status = QStringLiteral("learning");
-            ++wrong;
-            db.addMistake(quizOrCardMistake(packId, itemType, itemId, QuizMode::Card, correctAnswer, now));
-            break;
-        }
-        const QString nextReview =
-            TimeStamp::format(db.clock().now() + std::chrono::seconds(reviewIntervalSeconds(score)));
-        db.updateProgress(progress.copyWith({.status = status,
-                                             .recognitionScore = score,
-                                             .reviewCount = progress.reviewCount + 1,
-                                             .correctCount = correct,
-                                             .wrongCount = wrong,
-                                             .lastStudiedAt = now,
-                                             .nextReviewAt = nextReview}));
+        db.transaction([&] {
+            const ItemProgress progress = db.getOrCreateProgress(packId, storageName(itemType), itemId);
+            const QString now = db.clock().nowStamp();
+            int score = progress.recognitionScore;
+            int correct = progress.correctCount;
+            int wrong = progress.wrongCount;
+            QString status;
+            switch (verdict) {
+            case CardVerdict::Know:
+                score = qBound(0, score + 1, 7);
+                ++correct;
+                status = statusForCardScore(score);
+                break;
+            case CardVerdict::Blurry:
+                score = qBound(0, score - 1, 7);
+                status = QStringLiteral("learning");
+                break;
+            case CardVerdict::DontKnow:
+                score = qBound(0, score - 2, 7);
+                status = QStringLiteral("learning");
+                ++wrong;
+                db.addMistake(quizOrCardMistake(packId, itemType, itemId, QuizMode::Card, correctAnswer, now));
+                break;
+            }
+            const QString nextReview =
+                TimeStamp::format(db.clock().now() + std::chrono::seconds(reviewIntervalSeconds(score)));
+            db.updateProgress(progress.copyWith({.status = status,
+                                                 .recognitionScore = score,
+                                                 .reviewCount = progress.reviewCount + 1,
+                                                 .correctCount = correct,
+                                                 .wrongCount = wrong,
+                                                 .lastStudiedAt = now,
+                                                 .nextReviewAt = nextReview}));
+        });
     });
 }
 
@@ -180,56 +183,88 @@ QFuture<void> StudyEngine::updateDimensionScore(QuizMode dimension, bool isCorre
 {
     const QString packId = m_state.packId;
     return m_executor.run([=](DatabaseHelper &db) {
-        const ItemProgress progress = db.getOrCreateProgress(packId, storageName(ItemType::Word), itemId);
-        const int change = isCorrect ? 1 : -1;
-        int scores[4] = {progress.recognitionScore, progress.listeningScore, progress.meaningScore,
-                         progress.spellingScore};
-        constexpr QuizMode kDimensions[] = {QuizMode::Recognition, QuizMode::Listening, QuizMode::Meaning,
-                                            QuizMode::Spelling};
-        if (const auto found = std::find(std::begin(kDimensions), std::end(kDimensions), dimension);
-            found != std::end(kDimensions)) {
-            int &score = scores[found - std::begin(kDimensions)];
-            score = qBound(0, score + change, 5);
-        }
-        const double mean = (scores[0] + scores[1] + scores[2] + scores[3]) / 4.0;
-        const QString now = db.clock().nowStamp();
-        db.updateProgress(progress.copyWith({.status = mean >= 3.0 ? QStringLiteral("mastered") : QStringLiteral("learning"),
-                                             .recognitionScore = scores[0],
-                                             .meaningScore = scores[2],
-                                             .listeningScore = scores[1],
-                                             .spellingScore = scores[3],
-                                             .reviewCount = progress.reviewCount + 1,
-                                             .correctCount = progress.correctCount + (isCorrect ? 1 : 0),
-                                             .wrongCount = progress.wrongCount + (isCorrect ? 0 : 1),
-                                             .lastStudiedAt = now}));
-        if (!isCorrect)
-            db.addMistake(quizOrCardMistake(packId, ItemType::Word, itemId, dimension, correctAnswer, now));
+        db.transaction([&] { applyQuizAnswer(db, packId, dimension, isCorrect, itemId, correctAnswer); });
     });
+}
+
+QFuture<void> StudyEngine::recordQuizAnswer(QuizMode mode, bool isCorrect, const QString &itemId,
+                                            const QString &correctAnswer, const QString &userAnswer)
+{
+    const QString packId = m_state.packId;
+    return m_executor.run([=](DatabaseHelper &db) {
+        db.transaction([&] {
+            applyQuizAnswer(db, packId, mode, isCorrect, itemId, correctAnswer);
+            if (isCorrect) {
+                db.resolveMistake(packId, itemId, storageName(mode));
+                return;
+            }
+            // The open mistake then counts the answer twice and keeps what was answered.
+            Mistake answered =
+                quizOrCardMistake(packId, ItemType::Word, itemId, mode, correctAnswer, db.clock().nowStamp());
+            answered.userAnswer = userAnswer;
+            db.addMistake(answered);
+        });
+    });
+}
+
+void StudyEngine::applyQuizAnswer(DatabaseHelper &db, const QString &packId, QuizMode dimension, bool isCorrect,
+                                  const QString &itemId, const QString &correctAnswer)
+{
+    const ItemProgress progress = db.getOrCreateProgress(packId, storageName(ItemType::Word), itemId);
+    const int change = isCorrect ? 1 : -1;
+    int scores[4] = {progress.recognitionScore, progress.listeningScore, progress.meaningScore,
+                     progress.spellingScore};
+    constexpr QuizMode kDimensions[] = {QuizMode::Recognition, QuizMode::Listening, QuizMode::Meaning,
+                                        QuizMode::Spelling};
+    if (const auto found = std::find(std::begin(kDimensions), std::end(kDimensions), dimension);
+        found != std::end(kDimensions)) {
+        int &score = scores[found - std::begin(kDimensions)];
+        score = qBound(0, score + change, 5);
+    }
+    const double mean = (scores[0] + scores[1] + scores[2] + scores[3]) / 4.0;
+    const QString now = db.clock().nowStamp();
+    db.updateProgress(progress.copyWith({.status = mean >= 3.0 ? QStringLiteral("mastered") : QStringLiteral("learning"),
+                                         .recognitionScore = scores[0],
+                                         .meaningScore = scores[2],
+                                         .listeningScore = scores[1],
+                                         .spellingScore = scores[3],
+                                         .reviewCount = progress.reviewCount + 1,
+                                         .correctCount = progress.correctCount + (isCorrect ? 1 : 0),
+                                         .wrongCount = progress.wrongCount + (isCorrect ? 0 : 1),
+                                         .lastStudiedAt = now}));
+    if (!isCorrect)
+        db.addMistake(quizOrCardMistake(packId, ItemType::Word, itemId, dimension, correctAnswer, now));
 }
 
 QFuture<void> StudyEngine::completeTodaySession(int correctCount, int wrongCount, int durationSeconds)
 {
     const QString packId = m_state.packId;
     const auto now = clock().now();
-    m_preferences.setString(kDayMarkPrefix + packId, TimeStamp::datePart(TimeStamp::format(now)));
+    const QString day = TimeStamp::datePart(TimeStamp::format(now));
     return m_executor
         .run([=](DatabaseHelper &db) {
-            const QString end = TimeStamp::format(now);
-            db.addStudySession({.packId = packId,
-                                .startedAt = TimeStamp::format(now - std::chrono::seconds(durationSeconds)),
-                                .endedAt = end,
-                                .durationSeconds = durationSeconds,
-                                .studiedWordsCount = correctCount + wrongCount,
-                                .correctCount = correctCount,
-                                .wrongCount = wrongCount});
-            db.addReward({.rewardType = QStringLiteral("star"), .rewardName = kStar, .rewardValue = 1, .unlockedAt = end});
-            if (db.getGlobalConsecutiveDays() == 3 && !hasReward(db.getRewards(), kStreakBadge))
-                db.addReward({.rewardType = QStringLiteral("badge"), .rewardName = kStreakBadge, .rewardValue = 3,
-                              .unlockedAt = end});
-            grantMasteryBadges(db, db.getStudyStatistics(packId).mastered);
+            db.transaction([&] {
+                const QString end = TimeStamp::format(now);
+                db.addStudySession({.packId = packId,
+                                    .startedAt = TimeStamp::format(now - std::chrono::seconds(durationSeconds)),
+                                    .endedAt = end,
+                                    .durationSeconds = durationSeconds,
+                                    .studiedWordsCount = correctCount + wrongCount,
+                                    .correctCount = correctCount,
+                                    .wrongCount = wrongCount});
+                db.addReward(
+                    {.rewardType = QStringLiteral("star"), .rewardName = kStar, .rewardValue = 1, .unlockedAt = end});
+                if (db.getGlobalConsecutiveDays() == 3 && !hasReward(db.getRewards(), kStreakBadge))
+                    db.addReward({.rewardType = QStringLiteral("badge"), .rewardName = kStreakBadge,
+                                  .rewardValue = 3, .unlockedAt = end});
+                grantMasteryBadges(db, db.getStudyStatistics(packId).mastered);
+            });
         })
         .then(this,
-              [this] {
+              [this, packId, day] {
+                  // Marked only once the day is stored. Should the mark be lost, the
+                  // stored session still counts: the reload reads both.
+                  m_preferences.setString(kDayMarkPrefix + packId, day);
                   // New pack counts; this replaces the engine, so the reload below
                   // only matters while no holder watches it (tests).
                   return m_packs ? m_packs->refreshPacks() : QtFuture::makeReadyFuture();
@@ -241,7 +276,8 @@ QFuture<void> StudyEngine::completeTodaySession(int correctCount, int wrongCount
 
 QFuture<void> StudyEngine::checkRewards(int masteredCount)
 {
-    return m_executor.run([masteredCount](DatabaseHelper &db) { grantMasteryBadges(db, masteredCount); });
+    return m_executor.run(
+        [masteredCount](DatabaseHelper &db) { db.transaction([&] { grantMasteryBadges(db, masteredCount); }); });
 }
 
 QFuture<void> StudyEngine::toggleFavorite(const QString &itemId, ItemType itemType)
@@ -249,8 +285,10 @@ QFuture<void> StudyEngine::toggleFavorite(const QString &itemId, ItemType itemTy
     const QString packId = m_state.packId;
     return m_executor
         .run([=](DatabaseHelper &db) {
-            const ItemProgress progress = db.getOrCreateProgress(packId, storageName(itemType), itemId);
-            db.updateProgress(progress.copyWith({.isFavorite = progress.isFavorite == 1 ? 0 : 1}));
+            db.transaction([&] {
+                const ItemProgress progress = db.getOrCreateProgress(packId, storageName(itemType), itemId);
+                db.updateProgress(progress.copyWith({.isFavorite = progress.isFavorite == 1 ? 0 : 1}));
+            });
         })
         .then(this, [this] { return refreshAllData(); })
         .unwrap();

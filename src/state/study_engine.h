@@ -13,6 +13,7 @@
 #include <QtQml/qqmlregistration.h>
 
 class DatabaseExecutor;
+class DatabaseHelper;
 class PreferenceStore;
 class SettingsManager;
 class PackManager;
@@ -65,7 +66,8 @@ public:
 
 // The study engine for one pack: turns card feedback and quiz answers into
 // scores, statuses and review times, records mistakes, completes the day and
-// grants rewards. Replaced by a fresh engine whenever the pack state changes;
+// grants rewards. Each answer and each day's completion is written as one
+// transaction. Replaced by a fresh engine whenever the pack state changes;
 // a retired engine finishes its writes but publishes nothing.
 class StudyEngine : public QObject
 {
@@ -96,6 +98,11 @@ public:
     // meaning, spelling) move a score, any mode records a wrong answer.
     QFuture<void> updateDimensionScore(QuizMode dimension, bool isCorrect, const QString &itemId,
                                        const QString &correctAnswer);
+    // Everything the quiz logs for one answer, in one transaction: the score as
+    // updateDimensionScore moves it, then a right answer resolves the open
+    // mistake of its mode and a wrong one records the learner's answer on it.
+    QFuture<void> recordQuizAnswer(QuizMode mode, bool isCorrect, const QString &itemId,
+                                   const QString &correctAnswer, const QString &userAnswer);
     QFuture<void> completeTodaySession(int correctCount, int wrongCount, int durationSeconds);
     QFuture<void> checkRewards(int masteredCount);
     QFuture<void> toggleFavorite(const QString &itemId, ItemType itemType);
@@ -108,6 +115,8 @@ signals:
     void stateChanged();
 
 private:
+    static void applyQuizAnswer(DatabaseHelper &db, const QString &packId, QuizMode dimension, bool isCorrect,
+                                const QString &itemId, const QString &correctAnswer);
     void initApp();
     void publish(const StudyState &state);
     const Clock &clock() const;

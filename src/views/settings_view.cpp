@@ -446,8 +446,9 @@ SettingsViewModel::UpdateOutcome SettingsViewModel::evaluateUpdate(bool transpor
     out.kind = UpdateOutcome::NewVersion;
     out.title = tr("发现新版本 %1! 🚀").arg(*version);
     out.notes = notes->isEmpty() ? tr("优化系统性能，提升稳定性。") : *notes;
-    // Only an https address is offered for opening; anything else counts as a failed check.
-    const std::optional<QUrl> address = WebAddress::secureDownload(*url);
+    // Only an https address is offered for opening; anything else counts as a
+    // failed check. No address at all means there is nothing to open.
+    const std::optional<QUrl> address = url->isEmpty() ? std::optional<QUrl>(QUrl()) : WebAddress::secureDownload(*url);
     if (!address) {
         out.kind = UpdateOutcome::Failed;
         out.message = failedMessage();
@@ -455,7 +456,7 @@ SettingsViewModel::UpdateOutcome SettingsViewModel::evaluateUpdate(bool transpor
         out.notes.clear();
         return out;
     }
-    out.url = address->toString(QUrl::FullyEncoded);
+    out.url = address->isEmpty() ? QString() : address->toString(QUrl::FullyEncoded);
     return out;
 }
 

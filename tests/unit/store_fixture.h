@@ -10,6 +10,38 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+// Every row of a query, one line each, for comparing tables before and after.
+inline QStringList dumpRows(DatabaseHelper &db, const QString &sql)
+{
+    QStringList lines;
+    for (const RowMap &row : db.database().select(sql)) {
+        QStringList values;
+        for (auto it = row.cbegin(); it != row.cend(); ++it)
+            values.append(it.key() + QLatin1Char('=') + it.value().toString());
+        lines.append(values.join(QLatin1Char('|')));
+    }
+    return lines;
+}
+
+// The learner's own tables, row by row.
+inline QStringList learnerTables(DatabaseHelper &db)
+{
+    QStringList all;
+    for (const char *table : {"item_progress", "mistake_items", "study_sessions", "rewards"})
+        all += dumpRows(db, QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(QLatin1String(table)));
+    return all;
+}
+
+// Per pack: the catalogue's counts and the rows the content tables hold.
+inline QStringList contentCounts(DatabaseHelper &db)
+{
+    return dumpRows(db, QStringLiteral("SELECT p.pack_id, p.word_count, p.phrase_count, p.sentence_count, "
+                                       "(SELECT COUNT(*) FROM words w WHERE w.pack_id = p.pack_id) AS words, "
+                                       "(SELECT COUNT(*) FROM phrases h WHERE h.pack_id = p.pack_id) AS phrases, "
+                                       "(SELECT COUNT(*) FROM sentences s WHERE s.pack_id = p.pack_id) AS sentences "
+                                       "FROM learning_packs p ORDER BY p.id"));
+}
+
 // A throw-away database with a fixed clock and an asset folder the test fills.
 class StoreFixture
 {

@@ -209,6 +209,41 @@ private slots:
         QCOMPARE(db.select("SELECT name FROM sqlite_master WHERE sql LIKE '%AUTOINCREMENT%'").size(), 8);
     }
 
+    void filesAreTheOwnersOnly_data()
+    {
+        QTest::addColumn<bool>("olderBuildsFile");
+        QTest::newRow("first start") << false;
+        QTest::newRow("file and log of an older build") << true;
+    }
+    void filesAreTheOwnersOnly()
+    {
+        QFETCH(bool, olderBuildsFile);
+        constexpr QFile::Permissions kModeBits = QFile::Permissions(0x7077); // owner, group, others
+        const QString folder = QFileInfo(m_path).absolutePath();
+        const QString above = QFileInfo(folder).absolutePath();
+        if (olderBuildsFile) {
+            QVERIFY(QDir().mkpath(folder));
+            sqlite::Connection old = sqlite::Connection::open(m_path); // the default mode, 0644 under umask 022
+            old.exec("PRAGMA journal_mode = WAL; CREATE TABLE t (x); INSERT INTO t VALUES (1)");
+            old.keepLogOnClose();
+            const auto open = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+            for (const char *suffix : {"", "-wal", "-shm"})
+                QVERIFY(QFile::setPermissions(m_path + suffix, open));
+        }
+
+        DatabaseHelper helper(m_path);
+        helper.database().exec("CREATE TABLE IF NOT EXISTS notes (x); INSERT INTO notes VALUES ('written')");
+        for (const char *suffix : {"", "-wal", "-shm"}) {
+            QVERIFY2(QFileInfo::exists(m_path + suffix), suffix);
+            QCOMPARE(QFileInfo(m_path + suffix).permissions() & kModeBits, QFile::ReadOwner | QFile::WriteOwner);
+        }
+        if (!olderBuildsFile) {
+            for (const QString &created : {folder, above})
+                QCOMPARE(QFileInfo(created).permissions() & kModeBits,
+                         QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+    }
+
     void reopenKeepsData()
     {
         {
@@ -333,19 +368,43 @@ private slots:
         QCOMPARE(db.select("SELECT name FROM sqlite_master WHERE name = 'item_progress'").size(), 0);
     }
 
-    void newerVersionIsOpenedAsIs()
+    void newerFileIsRefusedAndLeftUntouched_data()
     {
+        QTest::addColumn<QString>("journal");
+        QTest::addColumn<int>("version");
+        QTest::newRow("next version, rollback journal") << "DELETE" << 4;
+        QTest::newRow("far newer, write-ahead log") << "WAL" << 99;
+    }
+    void newerFileIsRefusedAndLeftUntouched()
+    {
+        QFETCH(QString, journal);
+        QFETCH(int, version);
         {
             QDir().mkpath(QFileInfo(m_path).absolutePath());
             sqlite::Connection db = sqlite::Connection::open(m_path);
+            db.exec("PRAGMA journal_mode = " + journal);
             db.exec("CREATE TABLE future (x TEXT); INSERT INTO future VALUES ('kept')");
-            db.setUserVersion(5);
+            db.setUserVersion(version);
         }
+        const QByteArray before = fileDigest(m_path);
+        const QStringList filesBefore = QFileInfo(m_path).dir().entryList(QDir::Files);
+        QCOMPARE(filesBefore, QStringList{"lumora.db"});
+
         DatabaseHelper helper(m_path);
-        sqlite::Connection &db = helper.database();
-        QCOMPARE(db.userVersion(), 3);
-        QCOMPARE(db.select("SELECT x FROM future").size(), 1);
-        QCOMPARE(db.select("SELECT name FROM sqlite_master WHERE name = 'words'").size(), 0);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Cannot open database.*newer"));
+            try {
+                helper.database();
+                QFAIL("a newer file was opened");
+            } catch (const DatabaseError &error) {
+                QCOMPARE(error.kind(), DatabaseError::Kind::NewerVersion);
+                QCOMPARE(error.userMessage(),
+                         "学习记录文件来自更新版本的澜朵英语，本版本无法打开。文件未作任何改动。");
+            }
+        }
+        QCOMPARE(fileDigest(m_path), before);
+        QCOMPARE(QFileInfo(m_path).dir().entryList(QDir::Files), filesBefore); // no -wal, -shm or journal
+        QCOMPARE(helper.openCount(), 0);
     }
 
     void damagedFileIsKept_data()
@@ -390,7 +449,13 @@ private slots:
         QVERIFY(QDir().mkpath(m_path)); // a folder where the file should be
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Cannot open database"));
         DatabaseHelper helper(m_path);
-        QVERIFY_THROWS_EXCEPTION(DatabaseError, helper.database());
+        try {
+            helper.database();
+            QFAIL("a folder was opened as a database");
+        } catch (const DatabaseError &error) {
+            QCOMPARE(error.kind(), DatabaseError::Kind::Failure); // the screen words it itself
+            QVERIFY(error.userMessage().isEmpty());
+        }
         QVERIFY(QFileInfo(m_path).isDir());
     }
 
@@ -404,6 +469,51 @@ private slots:
         second.join();
         QCOMPARE(seen[0], seen[1]);
         QCOMPARE(helper.openCount(), 1);
+    }
+
+    void transactionCommitsOrTakesEverythingBack()
+    {
+        DatabaseHelper helper(m_path);
+        sqlite::Connection &db = helper.database();
+        db.exec("CREATE TABLE t (n INTEGER)");
+        const auto rows = [&] {
+            QStringList values;
+            for (const RowMap &row : db.select("SELECT n FROM t ORDER BY rowid"))
+                values.append(row.value("n").toString());
+            return values.join(',');
+        };
+
+        QCOMPARE(helper.transaction([&] {
+            db.execute("INSERT INTO t VALUES (1)");
+            return 7;
+        }),
+                 7);
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, helper.transaction([&] {
+            db.execute("INSERT INTO t VALUES (2)");
+            db.execute("INSERT INTO missing VALUES (3)");
+        }));
+        QCOMPARE(rows(), "1");
+        QVERIFY(!db.inTransaction());
+
+        // Nested: a failing inner part is taken back on its own, the outer decides the rest.
+        helper.transaction([&] {
+            db.execute("INSERT INTO t VALUES (4)");
+            try {
+                helper.transaction([&] {
+                    db.execute("INSERT INTO t VALUES (5)");
+                    throw DatabaseError("inner failure", 0);
+                });
+            } catch (const DatabaseError &) {
+            }
+            helper.transaction([&] { db.execute("INSERT INTO t VALUES (6)"); });
+        });
+        QCOMPARE(rows(), "1,4,6");
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, helper.transaction([&] {
+            helper.transaction([&] { db.execute("INSERT INTO t VALUES (8)"); });
+            throw DatabaseError("outer failure", 0);
+        }));
+        QCOMPARE(rows(), "1,4,6");
+        QVERIFY(!db.inTransaction());
     }
 
     void executorRunsJobsInOrderOffTheCallingThread()

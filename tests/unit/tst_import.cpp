@@ -221,6 +221,71 @@ private slots:
                  true);
     }
 
+    void packIsWrittenWholeOrNotAtAll()
+    {
+        StoreFixture store;
+        writeGoodAssets(store);
+        // A failure after a term's files were read, where a kill could also strike.
+        store.db().database().exec("CREATE TRIGGER fail_counts BEFORE UPDATE OF word_count ON learning_packs "
+                                   "WHEN NEW.pack_id = 'fltrp_grade7a' BEGIN SELECT RAISE(ABORT, 'disk gone'); END");
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, store.db().loadBuiltinLearningPacks());
+        for (const char *table : {"words", "phrases", "sentences"})
+            QCOMPARE(store.count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE pack_id = 'fltrp_grade7a'").arg(table)), 0);
+        QCOMPARE(store.count("SELECT word_count FROM learning_packs WHERE pack_id = 'ogden_850'"), 3);
+
+        // The next start fills the empty pack and does not read the complete one again.
+        store.db().database().exec("DROP TRIGGER fail_counts");
+        store.writeAsset("words.json", QByteArray("damaged"));
+        QTest::failOnWarning(QRegularExpression("Ogden"));
+        ignoreMissingTextbooks(kOtherTerms);
+        store.db().loadBuiltinLearningPacks();
+        QCOMPARE(store.count("SELECT COUNT(*) FROM words WHERE pack_id = 'ogden_850'"), 3);
+        QCOMPARE(column(store.db(), "SELECT word_count || '/' || phrase_count || '/' || sentence_count FROM "
+                                    "learning_packs WHERE pack_id = 'fltrp_grade7a'"),
+                 QStringList{"3/1/3"});
+        QCOMPARE(store.count("SELECT COUNT(*) FROM words WHERE pack_id = 'fltrp_grade7a'"), 2);
+    }
+
+    void numbersInATextbookFile_data()
+    {
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<QString>("number"); // as the file writes it
+        QTest::addColumn<QString>("stored"); // typeof and value, or empty when the file fails
+        QTest::newRow("largest integer") << "grade" << "9223372036854775807" << "integer 9223372036854775807";
+        QTest::newRow("smallest integer") << "grade" << "-9223372036854775808" << "integer -9223372036854775808";
+        QTest::newRow("whole real") << "unit_no" << "12.0" << "integer 12";
+        QTest::newRow("just past 64 bits") << "grade" << "9223372036854775808" << "";
+        QTest::newRow("huge") << "word_order" << "1e300" << "";
+        QTest::newRow("huge negative") << "unit_order" << "-1e19" << "";
+        QTest::newRow("fraction") << "unit_no" << "7.5" << "";
+        QTest::newRow("huge in a text member") << "unit_title" << "1e300" << "text 1.0e+300";
+        QTest::newRow("huge id") << "id" << "1e300" << "text 1e+300";
+    }
+    void numbersInATextbookFile()
+    {
+        QFETCH(QString, member);
+        QFETCH(QString, number);
+        QFETCH(QString, stored);
+        StoreFixture store;
+        writeGoodAssets(store);
+        QByteArray entry = R"({"id": "n1", "word": "pen", "MEMBER": NUMBER})";
+        if (member == "id")
+            entry = R"({"word": "pen", "id": NUMBER})";
+        store.writeAsset(StoreFixture::textbookPath("grade7a", "words"),
+                         "[" + entry.replace("MEMBER", member.toUtf8()).replace("NUMBER", number.toUtf8()) + "]");
+        if (stored.isEmpty())
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression("^No words loaded for fltrp_grade7a: .*\"" + member + "\" must be a whole number"));
+        ignoreMissingTextbooks(kOtherTerms);
+        store.db().loadBuiltinLearningPacks();
+        const QString stores = member == "id" ? "raw_id" : member;
+        const QStringList rows = column(store.db(), QStringLiteral("SELECT typeof(%1) || ' ' || %1 FROM words WHERE "
+                                                                   "pack_id = 'fltrp_grade7a'").arg(stores));
+        QCOMPARE(rows, stored.isEmpty() ? QStringList() : QStringList{stored});
+        if (!stored.isEmpty())
+            QCOMPARE(store.db().getWordsByPack("fltrp_grade7a").size(), 1); // and the pack reads back
+    }
+
     void catalogueFailureReachesTheCaller()
     {
         StoreFixture store;

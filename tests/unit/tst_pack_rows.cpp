@@ -49,25 +49,31 @@ private slots:
         QCOMPARE(seen, ids);
     }
 
-    // Whole numbers become integers; any number outside the integer range
-    // stays the number it is instead of going through an undefined cast.
+    // Whole numbers become integers; an integer member holding a fraction or a
+    // number outside the 64-bit range refuses the file (never an undefined cast).
     void numbersKeepTheirValue_data()
     {
         QTest::addColumn<QByteArray>("grade");
         QTest::addColumn<QVariant>("expected");
         QTest::newRow("whole") << QByteArray("7") << QVariant(qint64(7));
-        QTest::newRow("fraction") << QByteArray("7.5") << QVariant(7.5);
-        QTest::newRow("huge") << QByteArray("1e300") << QVariant(1e300);
-        QTest::newRow("just past the range") << QByteArray("9223372036854775808") << QVariant(9223372036854775808.0);
-        QTest::newRow("hugely negative") << QByteArray("-1e19") << QVariant(-1e19);
+        QTest::newRow("largest") << QByteArray("9223372036854775807") << QVariant(qint64(9223372036854775807));
+        QTest::newRow("fraction") << QByteArray("7.5") << QVariant();
+        QTest::newRow("huge") << QByteArray("1e300") << QVariant();
+        QTest::newRow("just past the range") << QByteArray("9223372036854775808") << QVariant();
+        QTest::newRow("hugely negative") << QByteArray("-1e19") << QVariant();
     }
 
     void numbersKeepTheirValue()
     {
         QFETCH(QByteArray, grade);
         QFETCH(QVariant, expected);
-        const auto rows = BuiltinImport::textbookRows(R"({"words":[{"id":1,"word":"a","grade":)" + grade + "}]}",
-                                                      BuiltinImport::Content::Words, QStringLiteral("p"));
+        const QByteArray json = R"({"words":[{"id":1,"word":"a","grade":)" + grade + "}]}";
+        if (!expected.isValid()) {
+            QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                     BuiltinImport::textbookRows(json, BuiltinImport::Content::Words, "p"));
+            return;
+        }
+        const auto rows = BuiltinImport::textbookRows(json, BuiltinImport::Content::Words, QStringLiteral("p"));
         QCOMPARE(rows.size(), 1);
         const QVariant value = rows.first().at(19); // the grade column
         QCOMPARE(value.typeId(), expected.typeId());

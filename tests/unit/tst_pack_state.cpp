@@ -2,6 +2,7 @@
 #include "core/notification_service/notification_service.h"
 #include "fakes/fake_platform.h"
 #include "state/app_context.h"
+#include "unit/store_fixture.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -45,6 +46,38 @@ private slots:
         QCOMPARE(current(*packs), "ogden_850");
         QCOMPARE(packs->state().currentPack->wordCount, 850);
         QVERIFY(!packs->state().isLoading);
+    }
+
+    void interruptedFirstStartIsFinishedAtTheNextStart()
+    {
+        Fixture f;
+        f.start();
+        const QStringList complete = contentCounts(f.db);
+        // What a first start killed during the import left behind: the catalogue
+        // without counts, one term with only its words, another and part of Ogden empty.
+        f.db.database().exec(
+            "UPDATE learning_packs SET word_count = 0, phrase_count = 0, sentence_count = 0 "
+            "  WHERE pack_id IN ('ogden_850', 'fltrp_grade8a', 'fltrp_grade9b');"
+            "DELETE FROM phrases WHERE pack_id = 'fltrp_grade8a';"
+            "DELETE FROM sentences WHERE pack_id = 'fltrp_grade8a';"
+            "DELETE FROM words WHERE pack_id = 'fltrp_grade9b' OR (pack_id = 'ogden_850' AND id % 3 = 0)");
+        // The child studied in between.
+        const QString word = f.db.getWordsByPack("fltrp_grade8a").first().rawId;
+        f.db.updateProgress(f.db.getOrCreateProgress("fltrp_grade8a", "word", word)
+                                .copyWith({.status = "familiar", .recognitionScore = 3, .reviewCount = 4}));
+        f.db.addMistake({.packId = "ogden_850", .itemType = "word", .itemId = "go", .mistakeType = "card",
+                         .userAnswer = "x", .correctAnswer = "go", .lastMistakeAt = "2026-12-14T10:00:00.000"});
+        f.db.addStudySession({.packId = "fltrp_grade8a", .startedAt = "2026-12-14T10:00:00.000",
+                              .endedAt = "2026-12-14T10:05:00.000", .durationSeconds = 300});
+        f.db.addReward({.rewardType = "star", .rewardName = "每日打卡星", .rewardValue = 1,
+                        .unlockedAt = "2026-12-14T10:05:00.000"});
+        const QStringList learner = learnerTables(f.db);
+        QVERIFY(contentCounts(f.db) != complete);
+
+        auto packs = f.start();
+        QCOMPARE(contentCounts(f.db), complete);
+        QCOMPARE(learnerTables(f.db), learner);
+        QCOMPARE(packs->state().currentPack->wordCount, 850);
     }
 
     void storedChoice_data()

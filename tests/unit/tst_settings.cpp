@@ -69,6 +69,10 @@ private slots:
         QTest::newRow("system") << QVariant("system") << ThemeMode::System << QVariant(0) << qint64(0);
         QTest::newRow("unknown theme") << QVariant("purple") << ThemeMode::Light << QVariant("many") << qint64(5);
         QTest::newRow("absent") << QVariant() << ThemeMode::Light << QVariant() << qint64(5);
+        QTest::newRow("negative") << QVariant("dark") << ThemeMode::Dark << QVariant(-3) << qint64(0);
+        QTest::newRow("largest") << QVariant("dark") << ThemeMode::Dark << QVariant("9223372036854775807") << qint64(200);
+        QTest::newRow("beyond 64 bits") << QVariant("dark") << ThemeMode::Dark << QVariant("9223372036854775808")
+                                        << qint64(5);
     }
     void storedValuesAndDamage()
     {
@@ -134,6 +138,51 @@ private slots:
         QCOMPARE(again.state().chineseScript, ChineseScript::Traditional);
         QCOMPARE(preferences.getString("setting_chinese"), "hant"); // the file keeps the stored name
         again.lastScheduleRun().waitForFinished();
+    }
+
+    void preferenceFileIsTheOwnersOnly()
+    {
+        constexpr QFile::Permissions kModeBits = QFile::Permissions(0x7077); // owner, group, others
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("config/lumora");
+        const QString file = folder + "/preferences.ini";
+        {
+            SettingsPreferenceStore preferences(file);
+            preferences.setString("setting_user_name", "小红");
+        }
+        QCOMPARE(QFileInfo(file).permissions() & kModeBits, QFile::ReadOwner | QFile::WriteOwner);
+        for (const QString &created : {folder, dir.filePath("config")})
+            QCOMPARE(QFileInfo(created).permissions() & kModeBits, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+        // A file an older build left open to others is closed at the next start, and stays so.
+        QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+        SettingsPreferenceStore preferences(file);
+        preferences.setInt("setting_new_limit", 8);
+        QCOMPARE(QFileInfo(file).permissions() & kModeBits, QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(preferences.getString("setting_user_name"), "小红");
+    }
+
+    void typedLimitsAreClamped_data()
+    {
+        QTest::addColumn<qint64>("typed");
+        QTest::addColumn<qint64>("kept");
+        QTest::newRow("negative") << qint64(-5) << qint64(0);
+        QTest::newRow("largest") << std::numeric_limits<qint64>::max() << qint64(200);
+        QTest::newRow("smallest") << std::numeric_limits<qint64>::min() << qint64(0);
+        QTest::newRow("at the bound") << qint64(200) << qint64(200);
+        QTest::newRow("inside") << qint64(100) << qint64(100);
+    }
+    void typedLimitsAreClamped()
+    {
+        QFETCH(qint64, typed);
+        QFETCH(qint64, kept);
+        Harness h;
+        auto settings = h.load();
+        settings->updateDailyLimits(typed, typed);
+        QCOMPARE(settings->state().dailyNewLimit, kept);
+        QCOMPARE(settings->state().dailyReviewLimit, kept);
+        QCOMPARE(h.preferences.values.value("setting_new_limit").toLongLong(), kept);
+        QCOMPARE(h.preferences.values.value("setting_review_limit").toLongLong(), kept);
     }
 
     void updatesPublishBeforePersisting()

@@ -276,6 +276,10 @@ private slots:
         QTest::newRow("number for version") << 200 << QByteArray("{\"version\":0.9}") << kFailed << "" << "";
         QTest::newRow("number for url") << 200 << QByteArray("{\"version\":\"2.0\",\"url\":5}") << kFailed << ""
                                         << "";
+        QTest::newRow("plain http address")
+            << 200 << QByteArray("{\"version\":\"2.0\",\"url\":\"http://x/dl\"}") << kFailed << "" << "";
+        QTest::newRow("file address")
+            << 200 << QByteArray("{\"version\":\"2.0\",\"url\":\"file:///etc/passwd\"}") << kFailed << "" << "";
         QTest::newRow("not json") << 200 << QByteArray("<html>hello</html>") << kFailed << "" << "";
         QTest::newRow("missing file") << 404 << QByteArray("nope") << "未在服务器找到更新文件 (Status: 404)"
                                       << "" << "";

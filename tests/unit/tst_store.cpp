@@ -173,6 +173,7 @@ private slots:
         QCOMPARE(ids(store.db().getTodayReviewItems(kPack, "word", 10)), (QStringList{"w_6", "w5", "w4", "w3", "w1"}));
         QCOMPARE(ids(store.db().getTodayReviewItems(kPack, "word", 2)), (QStringList{"w_6", "w5"}));
         QCOMPARE(ids(store.db().getTodayReviewItems(kPack, "word", 0)), QStringList{});
+        QCOMPARE(ids(store.db().getTodayReviewItems(kPack, "word", -1)), QStringList{}); // never "no limit"
         QCOMPARE(ids(store.db().getTodayReviewItems(kPack, "phrase", 10)), QStringList{"p2"});
         QCOMPARE(ids(store.db().getTodayReviewItems(kPack, "sentence", 10)), QStringList{"s2"});
         QCOMPARE(store.db().getTodayReviewItems(kPack, "word", 10).first().value("status").toString(), "new");
@@ -187,6 +188,7 @@ private slots:
         setProgress(store, "word", "w3", {.isFavorite = 1}); // favourite before studied: still new
         QCOMPARE(ids(store.db().getTodayNewItems(kPack, "word", 3)), (QStringList{"w2", "w3", "w4"}));
         QCOMPARE(ids(store.db().getTodayNewItems(kPack, "word", 0)), QStringList{});
+        QCOMPARE(ids(store.db().getTodayNewItems(kPack, "word", -1)), QStringList{});
         QCOMPARE(ids(store.db().getTodayNewItems(kPack, "phrase", 10)), (QStringList{"p1", "p2", "p3"}));
         QCOMPARE(ids(store.db().getTodayNewItems(kPack, "anything", 1)), QStringList{"s1"});
         QCOMPARE(store.db().getTodayNewItems(kPack, "word", 1).first().value("status").toString(), "new");

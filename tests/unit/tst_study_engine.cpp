@@ -1,7 +1,9 @@
+#include "core/database/database_error.h"
 #include "core/database/database_executor.h"
 #include "core/notification_service/notification_service.h"
 #include "fakes/fake_platform.h"
 #include "state/app_context.h"
+#include "unit/store_fixture.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -49,6 +51,9 @@ struct Day
         return int(std::count_if(rewards.begin(), rewards.end(), [&](const Reward &r) { return r.rewardName == name; }));
     }
 };
+
+// The writes of one answer or one day, for a table of cases.
+enum AnswerWrite { CardAnswer, QuizAnswer, QuizLogRight, QuizLogWrong, DayCompletion };
 
 } // namespace
 
@@ -209,6 +214,76 @@ private slots:
         QCOMPARE(day.rewardsNamed("每日打卡星"), 2);
     }
 
+    void writesAreWholeOrNothing_data()
+    {
+        QTest::addColumn<QString>("failingWrite"); // the trigger event that fails half-way
+        QTest::addColumn<int>("write");
+        QTest::newRow("card: progress after its mistake") << "BEFORE UPDATE ON item_progress" << int(CardAnswer);
+        QTest::newRow("quiz: mistake after the progress") << "BEFORE INSERT ON mistake_items" << int(QuizAnswer);
+        QTest::newRow("quiz log: resolving after the score") << "BEFORE UPDATE ON mistake_items" << int(QuizLogRight);
+        QTest::newRow("quiz log: the answer after the score") << "BEFORE UPDATE ON mistake_items" << int(QuizLogWrong);
+        QTest::newRow("day: star after the session") << "BEFORE INSERT ON rewards" << int(DayCompletion);
+    }
+    void writesAreWholeOrNothing()
+    {
+        QFETCH(QString, failingWrite);
+        QFETCH(int, write);
+        Day day;
+        day.setProgress("go", {.status = "learning", .meaningScore = 2, .reviewCount = 1});
+        day.db.addMistake({.packId = kOgden, .itemType = "word", .itemId = "go", .mistakeType = "meaning",
+                           .userAnswer = "x", .correctAnswer = "go", .lastMistakeAt = day.in(-hours(1))});
+        auto study = day.engine();
+        const QStringList before = learnerTables(day.db);
+        day.db.database().exec("CREATE TRIGGER injected " + failingWrite +
+                               " BEGIN SELECT RAISE(ABORT, 'injected failure'); END");
+
+        QFuture<void> written;
+        switch (write) {
+        case CardAnswer: written = study->submitFeedback(CardVerdict::DontKnow, "go", ItemType::Word, "go"); break;
+        case QuizAnswer: written = study->updateDimensionScore(QuizMode::Spelling, false, "go", "go"); break;
+        case QuizLogRight: written = study->recordQuizAnswer(QuizMode::Meaning, true, "go", "go", "go"); break;
+        case QuizLogWrong: written = study->recordQuizAnswer(QuizMode::Meaning, false, "go", "go", "went"); break;
+        case DayCompletion: written = study->completeTodaySession(3, 1, 300); break;
+        }
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, awaitFuture(written));
+        QCOMPARE(learnerTables(day.db), before);
+        QVERIFY(!day.preferences.values.contains("today_completed_date_ogden_850"));
+        QVERIFY(awaitFuture(study->refreshAllData()));
+        QVERIFY(!study->state().isTodayCompleted);
+    }
+
+    void quizLogIsOneAnswer()
+    {
+        Day day;
+        auto study = day.engine();
+        QVERIFY(awaitFuture(study->recordQuizAnswer(QuizMode::Listening, false, "go", "go", "goo")));
+        auto mistakes = day.db.getActiveMistakes(kOgden);
+        QCOMPARE(mistakes.size(), 1);
+        QCOMPARE(mistakes.first().userAnswer, "goo"); // the learner's answer, counted twice
+        QCOMPARE(mistakes.first().mistakeCount, 2);
+        QCOMPARE(day.progress("go").listeningScore, 0);
+        QCOMPARE(day.progress("go").wrongCount, 1);
+
+        QVERIFY(awaitFuture(study->recordQuizAnswer(QuizMode::Listening, true, "go", "go", "go")));
+        QVERIFY(day.db.getActiveMistakes(kOgden).isEmpty());
+        QCOMPARE(day.progress("go").listeningScore, 1);
+        QCOMPARE(day.progress("go").reviewCount, 2);
+    }
+
+    void storedDayCountsWithoutItsMark()
+    {
+        Day day;
+        auto study = day.engine();
+        QVERIFY(awaitFuture(study->completeTodaySession(1, 0, 60)));
+        // A kill after the day was stored and before the preference was written.
+        day.preferences.values.remove("today_completed_date_ogden_850");
+        QVERIFY(awaitFuture(study->refreshAllData()));
+        QVERIFY(study->state().isTodayCompleted);
+        day.now += hours(24);
+        QVERIFY(awaitFuture(study->refreshAllData()));
+        QVERIFY(!study->state().isTodayCompleted);
+    }
+
     void streakBadgeOnlyAtExactlyThree()
     {
         Day day;
@@ -274,6 +349,24 @@ private slots:
         QVERIFY(awaitFuture(study.refreshAllData()));
         QCOMPARE(study.state().todayNewWords.size(), 2);
         QCOMPARE(study.state().todayReviewWords.size(), 1);
+        settings.lastScheduleRun().waitForFinished();
+    }
+
+    void hugeStoredLimitsStillMakeADay()
+    {
+        Day day;
+        MemorySecretStore secrets;
+        NotificationService reminders(std::make_unique<RecordingScheduler>());
+        day.preferences.values.insert("setting_new_limit", "9223372036854775807");
+        day.preferences.values.insert("setting_review_limit", "-1");
+        for (const Word &word : day.db.getWordsByPack(kOgden).mid(0, 5))
+            day.setProgress(word.rawId, {.status = "learning"});
+        SettingsManager settings(day.preferences, secrets, reminders);
+        QVERIFY(QTest::qWaitFor([&] { return settings.isLoaded(); }));
+        StudyEngine study(kOgden, day.executor, day.preferences, &settings, nullptr);
+        QVERIFY(awaitFuture(study.initialLoad()));
+        QCOMPARE(study.state().todayNewWords.size(), SettingsManager::kMaxDailyLimit); // not the whole pack
+        QCOMPARE(study.state().todayReviewWords.size(), 0);
         settings.lastScheduleRun().waitForFinished();
     }
 

@@ -1,5 +1,6 @@
 // Fills the database with the built-in packs from the JSON asset files: one
-// transaction per file, so a damaged file leaves nothing half-written.
+// transaction per pack, its counts included, so an interrupted import leaves
+// each pack either complete or empty; a damaged file leaves nothing of itself.
 
 #include "core/database/builtin_import.h"
 #include "core/database/database_error.h"
@@ -10,8 +11,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -72,6 +75,21 @@ QJsonDocument readJson(const QString &path)
     return document;
 }
 
+// A JSON number as a 64-bit integer when it is a whole number in range.
+std::optional<qint64> wholeNumber(const QJsonValue &value)
+{
+    // The parser keeps a whole number that fits in 64 bits exactly.
+    const QVariant exact = value.toVariant();
+    if (exact.typeId() == QMetaType::LongLong)
+        return exact.toLongLong();
+    const double number = value.toDouble();
+    // The range is checked before the cast: converting a double outside it is undefined.
+    constexpr double kTwoTo63 = 9223372036854775808.0;
+    if (std::isfinite(number) && number >= -kTwoTo63 && number < kTwoTo63 && std::trunc(number) == number)
+        return qint64(number);
+    return std::nullopt;
+}
+
 // A JSON value as the column value it is written as: strings and numbers as
 // found, missing and null as the fallback.
 QVariant columnValue(const QJsonValue &value, const QString &member, const QVariant &fallback)
@@ -82,13 +100,10 @@ QVariant columnValue(const QJsonValue &value, const QString &member, const QVari
         return fallback;
     case QJsonValue::String:
         return value.toString();
-    case QJsonValue::Double: {
-        const double number = value.toDouble();
-        // Cast only a whole number within the 64-bit range: casting any other is undefined.
-        if (number >= -0x1p63 && number < 0x1p63 && number == std::trunc(number))
-            return qint64(number);
-        return number;
-    }
+    case QJsonValue::Double:
+        if (const auto whole = wholeNumber(value))
+            return *whole;
+        return value.toDouble();
     case QJsonValue::Bool:
         return qint64(value.toBool());
     default:
@@ -103,9 +118,15 @@ public:
     explicit Entry(const QJsonObject &object) : m_object(object) {}
 
     QVariant text(const char *member) const { return columnValue(get(member), QLatin1String(member), QString()); }
+    // A number here must be whole and fit in 64 bits: anything else would be
+    // stored as a real number the pack's readers refuse, so it fails the file.
     QVariant integer(const char *member, qint64 fallback) const
     {
-        return columnValue(get(member), QLatin1String(member), fallback);
+        const QJsonValue value = get(member);
+        if (value.isDouble() && !wholeNumber(value))
+            throw ImportError(
+                QStringLiteral("member \"%1\" must be a whole number of at most 64 bits").arg(QLatin1String(member)));
+        return columnValue(value, QLatin1String(member), fallback);
     }
     QVariant orDefault(const char *member, const char *fallback) const
     {
@@ -325,14 +346,28 @@ void DatabaseHelper::loadBuiltinLearningPacks()
         transaction.commit();
     }
 
-    try {
-        loadOgden(db);
-    } catch (const std::exception &error) {
-        qCWarning(lcDb).noquote() << QStringLiteral("Failed to load Ogden 850: ") + QString::fromUtf8(error.what());
+    // A pack's counts are written in the same transaction as its content, so a
+    // pack with counts is complete; one without (an import killed half-way, or
+    // by an older build that committed file by file) is imported again.
+    QSet<QString> complete;
+    for (const RowMap &row : db.select(QStringLiteral("SELECT pack_id FROM learning_packs WHERE "
+                                                      "word_count + phrase_count + sentence_count > 0")))
+        complete.insert(row.value(QStringLiteral("pack_id")).toString());
+
+    if (!complete.contains(kOgdenPack)) {
+        try {
+            loadOgden(db);
+        } catch (const std::exception &error) {
+            qCWarning(lcDb).noquote() << QStringLiteral("Failed to load Ogden 850: ") +
+                                             QString::fromUtf8(error.what());
+        }
     }
 
-    for (const char *key : kTextbookKeys)
-        loadTextbookPack(db, QString::fromLatin1(key));
+    for (const char *key : kTextbookKeys) {
+        const QString packId = QStringLiteral("fltrp_") + QLatin1String(key);
+        if (!complete.contains(packId))
+            loadTextbookPack(db, QString::fromLatin1(key));
+    }
 }
 
 void DatabaseHelper::loadOgden(sqlite::Connection &db)
@@ -404,6 +439,7 @@ void DatabaseHelper::loadOgden(sqlite::Connection &db)
 void DatabaseHelper::loadTextbookPack(sqlite::Connection &db, const QString &key)
 {
     const QString packId = QStringLiteral("fltrp_") + key;
+    sqlite::Transaction pack(db);
     QList<qint64> counts;
     for (const TextbookKind &kind : textbookKinds()) {
         const QString folder = QLatin1String(kind.folder);
@@ -411,7 +447,7 @@ void DatabaseHelper::loadTextbookPack(sqlite::Connection &db, const QString &key
                                  .arg(m_assetRoot, folder, key);
         try {
             const QJsonArray entries = textbookEntries(readJson(path), kind.member);
-            sqlite::Transaction transaction(db);
+            sqlite::Transaction file(db); // a damaged file takes back only its own rows
             sqlite::Statement insert = db.prepare(kind.insertSql);
             for (const QJsonValue &element : entries) {
                 const QJsonObject object = element.toObject();
@@ -421,7 +457,7 @@ void DatabaseHelper::loadTextbookPack(sqlite::Connection &db, const QString &key
                 insert.reset();
                 insert.bindAll(row).run();
             }
-            transaction.commit();
+            file.commit();
             counts.append(entries.size());
         } catch (const std::exception &error) {
             qCWarning(lcDb).noquote() << QLatin1String(kind.failureLine) + packId + QStringLiteral(": ") +
@@ -432,6 +468,7 @@ void DatabaseHelper::loadTextbookPack(sqlite::Connection &db, const QString &key
     db.execute(QStringLiteral("UPDATE learning_packs SET word_count = ?, phrase_count = ?, sentence_count = ? "
                               "WHERE pack_id = ?"),
                {counts[0], counts[1], counts[2], packId});
+    pack.commit();
 }
 
 QList<QVariantList> BuiltinImport::textbookRows(const QByteArray &json, Content content, const QString &packId)

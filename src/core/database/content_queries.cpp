@@ -48,7 +48,8 @@ QList<RowMap> DatabaseHelper::getTodayReviewItems(const QString &packId, const Q
             .arg(QLatin1String(content.table), QLatin1String(content.alias), QLatin1String(content.itemType),
                  isWord ? QStringLiteral(" OR p.recognition_score < 3") : QString(),
                  isWord ? QStringLiteral("p.recognition_score ASC, ") : QString());
-    return database().select(sql, {packId, packId, m_clock.nowStamp(), limit});
+    // SQLite reads a negative LIMIT as none at all: that would be the whole pack.
+    return database().select(sql, {packId, packId, m_clock.nowStamp(), qMax(0, limit)});
 }
 
 QList<RowMap> DatabaseHelper::getTodayNewItems(const QString &packId, const QString &itemType, int limit)
@@ -59,7 +60,7 @@ QList<RowMap> DatabaseHelper::getTodayNewItems(const QString &packId, const QStr
                        "ON %2.raw_id = p.item_id AND p.pack_id = ? AND p.item_type = '%3' WHERE %2.pack_id = ? "
                        "AND (p.item_id IS NULL OR p.status = 'new') ORDER BY %2.id ASC LIMIT ?")
             .arg(QLatin1String(content.table), QLatin1String(content.alias), QLatin1String(content.itemType));
-    return database().select(sql, {packId, packId, limit});
+    return database().select(sql, {packId, packId, qMax(0, limit)});
 }
 
 QList<LearningPack> DatabaseHelper::getAllLearningPacks()

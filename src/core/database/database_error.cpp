@@ -1,6 +1,20 @@
 #include "core/database/database_error.h"
 
-DatabaseError::DatabaseError(QString message, int code)
-    : m_message(std::move(message)), m_code(code), m_utf8(m_message.toUtf8())
+#include <QCoreApplication>
+
+DatabaseError::DatabaseError(QString message, int code, Kind kind)
+    : m_message(std::move(message)), m_code(code), m_kind(kind), m_utf8(m_message.toUtf8())
 {
+}
+
+QString DatabaseError::userMessage() const
+{
+    switch (m_kind) {
+    case Kind::NewerVersion:
+        return QCoreApplication::translate(
+            "DatabaseError", "学习记录文件来自更新版本的澜朵英语，本版本无法打开。文件未作任何改动。");
+    case Kind::Failure:
+        break;
+    }
+    return {};
 }

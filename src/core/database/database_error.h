@@ -3,15 +3,26 @@
 #include <QException>
 #include <QString>
 
-// A failure of the store: the message (SQLite's own text, with what we were doing)
-// and SQLite's result code. Derives from QException so futures carry it to callers.
+// A failure of the store: the message (SQLite's own text, with what we were doing),
+// SQLite's result code (0 when the store itself refused) and the kind a screen
+// tells apart. Derives from QException so futures carry it to callers.
 class DatabaseError : public QException
 {
 public:
-    DatabaseError(QString message, int code);
+    enum class Kind {
+        Failure,      // SQLite failed; the screen shows its own short message
+        NewerVersion, // the file was written by a newer version of the app and is left untouched
+    };
+
+    DatabaseError(QString message, int code, Kind kind = Kind::Failure);
 
     const QString &message() const { return m_message; }
     int code() const { return m_code; }
+    Kind kind() const { return m_kind; }
+
+    // The learner's text for this kind, in the interface's script; empty for a
+    // plain failure.
+    QString userMessage() const;
 
     const char *what() const noexcept override { return m_utf8.constData(); }
     void raise() const override { throw *this; }
@@ -20,5 +31,6 @@ public:
 private:
     QString m_message;
     int m_code;
+    Kind m_kind;
     QByteArray m_utf8;
 };

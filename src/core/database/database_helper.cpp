@@ -6,8 +6,39 @@
 #include "data/records/tables.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QtEndian>
+
+namespace {
+
+// The schema version in the header of an existing database file, read as plain
+// bytes: opening a file through SQLite may create its side files or copy a log
+// into it, which a file we refuse must not see.
+std::optional<int> storedSchemaVersion(const QString &path)
+{
+    static const QByteArray kMagic("SQLite format 3", 16); // with its closing NUL
+    constexpr int kVersionOffset = 60;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray header = file.read(kVersionOffset + 4);
+    if (header.size() < kVersionOffset + 4 || !header.startsWith(kMagic))
+        return std::nullopt;
+    return qFromBigEndian<qint32>(header.constData() + kVersionOffset);
+}
+
+DatabaseError newerFile(int version)
+{
+    return DatabaseError(QStringLiteral("the file has schema version %1, newer than this build's %2; "
+                                        "it was left unchanged")
+                             .arg(version)
+                             .arg(DatabaseHelper::kSchemaVersion),
+                         0, DatabaseError::Kind::NewerVersion);
+}
+
+} // namespace
 
 DatabaseHelper &DatabaseHelper::instance()
 {
@@ -30,12 +61,30 @@ sqlite::Connection &DatabaseHelper::database()
 sqlite::Connection DatabaseHelper::initDB()
 {
     const QString absolutePath = QFileInfo(m_path).absoluteFilePath();
-    QDir().mkpath(QFileInfo(absolutePath).absolutePath());
+    AppPaths::makePrivateFolder(QFileInfo(absolutePath).absolutePath());
+    // A new file starts private; SQLite gives its journal, log and index files
+    // the mode of the file itself.
+    if (!QFileInfo::exists(absolutePath))
+        AppPaths::makePrivateFile(absolutePath);
 
     try {
+        // A newer build's file is refused before SQLite touches it.
+        if (const auto stored = storedSchemaVersion(absolutePath); stored && *stored > kSchemaVersion)
+            throw newerFile(*stored);
         sqlite::Connection db = sqlite::Connection::open(absolutePath);
         // The first read fails on a file that is not a database, before anything is written.
         const int version = db.userVersion();
+        if (version > kSchemaVersion) {
+            // Only a log the newer build left behind can get here: it stays unapplied.
+            db.keepLogOnClose();
+            throw newerFile(version);
+        }
+        // A file of an older build, and side files it left, become private too:
+        // only now that the file is known to be ours.
+        for (const char *suffix : {"", "-wal", "-shm", "-journal"}) {
+            if (QFileInfo::exists(absolutePath + QLatin1String(suffix)))
+                AppPaths::makePrivateFile(absolutePath + QLatin1String(suffix));
+        }
         if (version == 0) {
             sqlite::Transaction transaction(db);
             createDB(db, kSchemaVersion);
@@ -46,11 +95,8 @@ sqlite::Connection DatabaseHelper::initDB()
             upgradeDB(db, version, kSchemaVersion);
             db.setUserVersion(kSchemaVersion);
             transaction.commit();
-        } else if (version > kSchemaVersion) {
-            db.setUserVersion(kSchemaVersion);
         }
-        if (version <= kSchemaVersion)
-            createIndexes(db);
+        createIndexes(db);
         db.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
         ++m_openCount;
         qCDebug(lcDb).noquote() << "Opened database" << absolutePath << "from schema version" << version;
@@ -58,7 +104,7 @@ sqlite::Connection DatabaseHelper::initDB()
     } catch (const DatabaseError &error) {
         qCWarning(lcDb).noquote() << "Cannot open database" << absolutePath << ":" << error.message();
         throw DatabaseError(QStringLiteral("Cannot open the learning database %1: %2").arg(absolutePath, error.message()),
-                            error.code());
+                            error.code(), error.kind());
     }
 }
 

@@ -16,6 +16,7 @@
 #include <QString>
 
 #include <optional>
+#include <type_traits>
 
 // The single gateway to the learner's database file. Its API is synchronous and
 // runs on the database worker thread; the app reaches it through
@@ -42,6 +43,25 @@ public:
     // True once the file holds at least one learning pack.
     bool isDatabaseInitialized();
 
+    // Runs fn as one transaction, on the database thread: committed when fn
+    // returns, rolled back when it throws (the error goes on to the caller).
+    // Inside another transaction it is a savepoint of that one. One answer or
+    // one day's completion is written through here, so a kill leaves all of it
+    // or none.
+    template<typename Fn>
+    auto transaction(Fn &&fn) -> std::invoke_result_t<Fn &>
+    {
+        sqlite::Transaction transaction(database());
+        if constexpr (std::is_void_v<std::invoke_result_t<Fn &>>) {
+            fn();
+            transaction.commit();
+        } else {
+            auto result = fn();
+            transaction.commit();
+            return result;
+        }
+    }
+
     // ---- Built-in packs ----
 
     // Where the asset files are read from: "<root>/assets/words.json" and so on.
@@ -49,9 +69,13 @@ public:
     void setAssetRoot(const QString &root) { m_assetRoot = root; }
     const QString &assetRoot() const { return m_assetRoot; }
 
-    // Writes the pack catalogue and every built-in pack's content. A pack whose
-    // files are missing or damaged is logged and left with fewer items; only a
-    // failure of the catalogue itself throws.
+    // Writes the pack catalogue and the content of every built-in pack that is
+    // not complete yet: each pack with its counts in one transaction, so a pack
+    // left empty by an interrupted import is filled by the next call, and a
+    // complete one is not read again. The learner's own tables are never
+    // touched. A pack whose files are missing or damaged is logged and left with
+    // fewer items; only a failure of the catalogue itself throws. Runs at every
+    // start; with every pack complete it is one query.
     void loadBuiltinLearningPacks();
 
     // ---- Progress, mistakes and rewards ----
@@ -64,6 +88,8 @@ public:
     void addReward(const Reward &reward);
     QList<Reward> getRewards();
     void addStudySession(const StudySession &session);
+    // True when the pack has a study session that ended on the date ("yyyy-MM-dd").
+    bool hasStudySessionOn(const QString &packId, const QString &date);
 
     // ---- Daily queues and content ----
 

@@ -12,16 +12,19 @@ const QString kOpen; // resolved_at of an open mistake
 ItemProgress DatabaseHelper::getOrCreateProgress(const QString &packId, const QString &itemType,
                                                  const QString &itemId)
 {
-    sqlite::Connection &db = database();
-    const auto rows = db.select(QStringLiteral("SELECT * FROM item_progress WHERE user_id = ? AND pack_id = ? AND "
-                                               "item_type = ? AND item_id = ? LIMIT 1"),
-                                {QStringLiteral("default"), packId, itemType, itemId});
-    if (!rows.isEmpty())
-        return ItemProgress::fromMap(rows.first());
+    // The look-up and the insert are one step: nothing can add the row in between.
+    return transaction([&] {
+        sqlite::Connection &db = database();
+        const auto rows = db.select(QStringLiteral("SELECT * FROM item_progress WHERE user_id = ? AND pack_id = ? "
+                                                   "AND item_type = ? AND item_id = ? LIMIT 1"),
+                                    {QStringLiteral("default"), packId, itemType, itemId});
+        if (!rows.isEmpty())
+            return ItemProgress::fromMap(rows.first());
 
-    ItemProgress fresh{.packId = packId, .itemType = itemType, .itemId = itemId};
-    fresh.id = db.insert(QStringLiteral("item_progress"), fresh.toMap());
-    return fresh;
+        ItemProgress fresh{.packId = packId, .itemType = itemType, .itemId = itemId};
+        fresh.id = db.insert(QStringLiteral("item_progress"), fresh.toMap());
+        return fresh;
+    });
 }
 
 void DatabaseHelper::updateProgress(const ItemProgress &progress)
@@ -39,18 +42,20 @@ void DatabaseHelper::updateProgress(const ItemProgress &progress)
 
 void DatabaseHelper::addMistake(const Mistake &mistake)
 {
-    sqlite::Connection &db = database();
-    const auto open = db.select(QStringLiteral("SELECT * FROM mistake_items WHERE pack_id = ? AND item_type = ? AND "
-                                               "item_id = ? AND mistake_type = ? AND resolved_at = ? LIMIT 1"),
-                                {mistake.packId, mistake.itemType, mistake.itemId, mistake.mistakeType, kOpen});
-    if (open.isEmpty()) {
-        db.insert(QStringLiteral("mistake_items"), mistake.toMap());
-        return;
-    }
-    const Mistake existing = Mistake::fromMap(open.first());
-    db.execute(QStringLiteral("UPDATE mistake_items SET mistake_count = ?, last_mistake_at = ?, user_answer = ? "
-                              "WHERE id = ?"),
-               {existing.mistakeCount + 1, mistake.lastMistakeAt, mistake.userAnswer, *existing.id});
+    transaction([&] {
+        sqlite::Connection &db = database();
+        const auto open = db.select(QStringLiteral("SELECT * FROM mistake_items WHERE pack_id = ? AND item_type = ? "
+                                                   "AND item_id = ? AND mistake_type = ? AND resolved_at = ? LIMIT 1"),
+                                    {mistake.packId, mistake.itemType, mistake.itemId, mistake.mistakeType, kOpen});
+        if (open.isEmpty()) {
+            db.insert(QStringLiteral("mistake_items"), mistake.toMap());
+            return;
+        }
+        const Mistake existing = Mistake::fromMap(open.first());
+        db.execute(QStringLiteral("UPDATE mistake_items SET mistake_count = ?, last_mistake_at = ?, user_answer = ? "
+                                  "WHERE id = ?"),
+                   {existing.mistakeCount + 1, mistake.lastMistakeAt, mistake.userAnswer, *existing.id});
+    });
 }
 
 void DatabaseHelper::resolveMistake(const QString &packId, const QString &itemId, const QString &mistakeType)
@@ -92,4 +97,13 @@ QList<Reward> DatabaseHelper::getRewards()
 void DatabaseHelper::addStudySession(const StudySession &session)
 {
     database().insert(QStringLiteral("study_sessions"), session.toMap());
+}
+
+bool DatabaseHelper::hasStudySessionOn(const QString &packId, const QString &date)
+{
+    return !database()
+                .select(QStringLiteral("SELECT 1 FROM study_sessions WHERE pack_id = ? AND SUBSTR(ended_at, 1, 10) = ? "
+                                       "LIMIT 1"),
+                        {packId, date})
+                .isEmpty();
 }

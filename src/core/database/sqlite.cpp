@@ -268,27 +268,45 @@ qint64 Connection::lastInsertRowId() const
     return sqlite3_last_insert_rowid(m_db);
 }
 
+bool Connection::inTransaction() const
+{
+    return m_db && sqlite3_get_autocommit(m_db) == 0;
+}
+
+void Connection::keepLogOnClose()
+{
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+}
+
 // ---- Transaction ----
 
-Transaction::Transaction(Connection &connection) : m_connection(connection)
+// Savepoints of nested transactions share one name: they are strictly nested,
+// and SQLite always addresses the innermost one of a name.
+Transaction::Transaction(Connection &connection)
+    : m_connection(connection), m_nested(connection.inTransaction())
 {
-    m_connection.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    // IMMEDIATE takes the write lock at once, so a transaction that reads before
+    // it writes never meets another writer in between.
+    m_connection.exec(m_nested ? QStringLiteral("SAVEPOINT nested") : QStringLiteral("BEGIN IMMEDIATE"));
 }
 
 Transaction::~Transaction()
 {
-    if (!m_done) {
-        try {
+    if (m_done)
+        return;
+    try {
+        if (m_nested)
+            m_connection.exec(QStringLiteral("ROLLBACK TO nested; RELEASE nested"));
+        else
             m_connection.exec(QStringLiteral("ROLLBACK"));
-        } catch (const DatabaseError &) {
-            // SQLite may already have rolled back on its own; nothing is left to undo.
-        }
+    } catch (const DatabaseError &) {
+        // SQLite may already have rolled back on its own; nothing is left to undo.
     }
 }
 
 void Transaction::commit()
 {
-    m_connection.exec(QStringLiteral("COMMIT"));
+    m_connection.exec(m_nested ? QStringLiteral("RELEASE nested") : QStringLiteral("COMMIT"));
     m_done = true;
 }
 

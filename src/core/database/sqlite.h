@@ -80,12 +80,20 @@ public:
     void setUserVersion(int version);
     qint64 lastInsertRowId() const;
 
+    // True while a transaction is open on this connection.
+    bool inTransaction() const;
+    // Closing then leaves a write-ahead log as it is instead of copying it into
+    // the file: for a file we must not change.
+    void keepLogOnClose();
+
 private:
     sqlite3 *m_db = nullptr;
     QString m_path;
 };
 
 // Commits when commit() is called; rolls back when left otherwise (an exception).
+// Inside an open transaction it is a savepoint: leaving it undoes only its own
+// part, and the outer transaction decides about the rest.
 class Transaction
 {
 public:
@@ -98,6 +106,7 @@ public:
 
 private:
     Connection &m_connection;
+    bool m_nested = false;
     bool m_done = false;
 };
 

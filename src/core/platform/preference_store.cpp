@@ -1,8 +1,10 @@
 #include "core/platform/preference_store.h"
 
 #include "core/log.h"
+#include "core/platform/app_paths.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -12,8 +14,21 @@ SettingsPreferenceStore::SettingsPreferenceStore()
 {
 }
 
+namespace {
+
+// The file exists, private, before QSettings first writes it; QSettings keeps
+// the mode when it replaces the file.
+QString privateFile(const QString &file)
+{
+    AppPaths::makePrivateFolder(QFileInfo(file).absolutePath());
+    AppPaths::makePrivateFile(file);
+    return file;
+}
+
+} // namespace
+
 SettingsPreferenceStore::SettingsPreferenceStore(const QString &file)
-    : m_settings(std::make_unique<QSettings>(file, QSettings::IniFormat))
+    : m_settings(std::make_unique<QSettings>(privateFile(file), QSettings::IniFormat))
 {
 }
 
