@@ -317,36 +317,12 @@ void ReviewViewModel::submitSpelling()
 
 void ReviewViewModel::logAnswer(const Word &item, bool correct, const QString &answer)
 {
-    const QString now = Clock().nowStamp();
-    const QString pack = packId();
-    const QuizMode quizMode = m_mode;
-    QPointer<StudyEngine> engine = study();
+    StudyEngine *engine = study();
     if (!engine)
         return;
-    DatabaseExecutor *store = &executor();
-    // The engine records its own "Unrecognized" mistake on a wrong answer; the
-    // mistake written after it carries what the learner really answered.
     ++m_logsInFlight;
-    engine->updateDimensionScore(quizMode, correct, item.rawId, item.word)
-        .then(this,
-              [engine, store, correct, item, quizMode, pack, answer, now]() -> QFuture<void> {
-                  if (correct) {
-                      if (!engine)
-                          return QtFuture::makeReadyFuture();
-                      return engine->resolveMistake(item.rawId, quizMode);
-                  }
-                  Mistake mistake;
-                  mistake.packId = pack;
-                  mistake.itemType = storageName(ItemType::Word);
-                  mistake.itemId = item.rawId;
-                  mistake.mistakeType = storageName(quizMode);
-                  mistake.userAnswer = answer;
-                  mistake.correctAnswer = item.word;
-                  mistake.mistakeCount = 1;
-                  mistake.lastMistakeAt = now;
-                  return store->run([mistake](DatabaseHelper &db) { db.addMistake(mistake); });
-              })
-        .unwrap()
+    // The score, the mistake and what the learner answered: one transaction.
+    engine->recordQuizAnswer(m_mode, correct, item.rawId, item.word, answer)
         .then(this, [this] { answerLogged(); })
         // Not shown to the learner: the verdict already on screen stays.
         .onFailed(this,
