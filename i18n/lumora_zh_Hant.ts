@@ -460,6 +460,19 @@
     </message>
 </context>
 <context>
+    <name>PackManager</name>
+    <message>
+        <location filename="../src/state/pack_manager.cpp" line="+91"/>
+        <source>学习记录文件无法打开，可能已损坏或没有读取权限。文件未作任何改动。</source>
+        <translation>學習記錄文件無法打開，可能已損壞或沒有讀取權限。文件未作任何改動。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>文件位置：%1</source>
+        <translation>文件位置：%1</translation>
+    </message>
+</context>
+<context>
     <name>PackSelectionView</name>
     <message>
         <location filename="../src/views/PackSelectionView.qml" line="+39"/>
@@ -695,7 +708,7 @@
         <translation>詞庫暫無單詞進行此練習，先去多背幾個詞吧！</translation>
     </message>
     <message>
-        <location line="+169"/>
+        <location line="+145"/>
         <source>🎉 恭喜完成这轮强化练习！</source>
         <translation>🎉 恭喜完成這輪強化練習！</translation>
     </message>
@@ -942,7 +955,12 @@
         <translation>更新內容：</translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+17"/>
+        <source>下载地址：%1</source>
+        <translation>下載地址：%1</translation>
+    </message>
+    <message>
+        <location line="+11"/>
         <source>暂不更新</source>
         <translation>暫不更新</translation>
     </message>

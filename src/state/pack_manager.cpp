@@ -1,8 +1,14 @@
 #include "state/pack_manager.h"
 
+#include "core/database/database_error.h"
 #include "core/database/database_executor.h"
+#include "core/database/database_helper.h"
 #include "core/log.h"
 #include "core/platform/preference_store.h"
+
+#include <QDir>
+
+#include <memory>
 
 namespace {
 
@@ -51,8 +57,10 @@ void PackManager::publish(const PackState &state)
 QFuture<void> PackManager::init()
 {
     const QString wanted = m_preferences.getString(kActivePackKey).value_or(kFallbackPack);
+    auto file = std::make_shared<QString>();
     return m_executor
-        .run([](DatabaseHelper &db) {
+        .run([file](DatabaseHelper &db) {
+            *file = db.path(); // for the message should the file not open
             // Opening the file, and filling whatever pack a first start did not
             // finish, happen here, off the UI thread.
             db.loadBuiltinLearningPacks();
@@ -65,10 +73,25 @@ QFuture<void> PackManager::init()
                       current = packs.first();
                   publish(PackState{.allPacks = packs, .currentPack = current, .isLoading = false});
               })
-        .onFailed(this, [this](const std::exception &error) {
+        .onFailed(this, [this, file](const DatabaseError &error) {
             qCWarning(lcApp) << "Error initializing PackManager:" << error.what();
-            publish(PackState{.allPacks = {}, .currentPack = std::nullopt, .isLoading = false});
+            publishStoreError(error.userMessage(), *file);
+        })
+        .onFailed(this, [this, file](const std::exception &error) {
+            qCWarning(lcApp) << "Error initializing PackManager:" << error.what();
+            publishStoreError({}, *file);
         });
+}
+
+void PackManager::publishStoreError(const QString &specific, const QString &file)
+{
+    // Said on screen: what happened, where the file is, and that nothing was changed.
+    const QString message = !specific.isEmpty()
+        ? specific
+        : tr("学习记录文件无法打开，可能已损坏或没有读取权限。文件未作任何改动。");
+    PackState failed{.allPacks = {}, .currentPack = std::nullopt, .isLoading = false};
+    failed.storeError = message + QLatin1Char('\n') + tr("文件位置：%1").arg(QDir::toNativeSeparators(file));
+    publish(failed);
 }
 
 QFuture<void> PackManager::refreshPacks()

@@ -20,11 +20,14 @@ struct PackState
     Q_PROPERTY(bool hasCurrentPack READ hasCurrentPack)
     Q_PROPERTY(LearningPack currentPack READ currentPackOrEmpty)
     Q_PROPERTY(bool isLoading MEMBER isLoading)
+    Q_PROPERTY(QString storeError MEMBER storeError)
 
 public:
     QList<LearningPack> allPacks;
     std::optional<LearningPack> currentPack;
     bool isLoading = true;
+    // Why the learner's file could not be opened, in words for the learner; empty when it opened.
+    QString storeError;
 
     bool hasCurrentPack() const { return currentPack.has_value(); }
     LearningPack currentPackOrEmpty() const { return currentPack.value_or(LearningPack{}); }
@@ -63,6 +66,7 @@ signals:
     void stateChanged();
 
 private:
+    void publishStoreError(const QString &specific, const QString &file);
     QFuture<void> init();
     void publish(const PackState &state);
 

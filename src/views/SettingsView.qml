@@ -762,7 +762,19 @@ Item {
                 id: notesText
                 Layout.fillWidth: true
                 wrapMode: Text.Wrap
+                textFormat: Text.PlainText
                 font: Theme.restyled(root.theme.bodyMedium.font, Theme.textSize.body)
+                color: root.theme.onSurfaceVariant
+            }
+            // Where "立即去下载" leads, seen before it is opened.
+            Text {
+                objectName: "updateAddress"
+                Layout.fillWidth: true
+                visible: updateDialog.url !== ""
+                text: qsTr("下载地址：%1").arg(updateDialog.url)
+                textFormat: Text.PlainText
+                wrapMode: Text.WrapAnywhere
+                font: Theme.restyled(root.theme.bodySmall.font, Theme.textSize.small)
                 color: root.theme.onSurfaceVariant
             }
         }

@@ -4,6 +4,7 @@
 #include "state/app_context.h"
 #include "unit/store_fixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -138,6 +139,10 @@ private slots:
         QVERIFY(packs.state().allPacks.isEmpty());
         QVERIFY(!packs.state().currentPack);
         QVERIFY(!packs.state().isLoading);
+        // The home screen says what happened, where the file is, and that nothing changed.
+        const QString said = packs.state().storeError;
+        QVERIFY2(said.contains("学习记录文件无法打开") && said.contains("文件未作任何改动"), qPrintable(said));
+        QVERIFY2(said.contains(QDir::toNativeSeparators(path)), qPrintable(said));
     }
 
     void containerReplacesTheEngineOnEveryPackState()
