@@ -106,6 +106,11 @@
         <source>学习记录文件来自更新版本的澜朵英语，本版本无法打开。文件未作任何改动。</source>
         <translation>學習記錄文件來自更新版本的瀾朵英語，本版本無法打開。文件未作任何改動。</translation>
     </message>
+    <message>
+        <location line="+3"/>
+        <source>学习记录文件是只读的，学习进度无法保存。文件未作任何改动。</source>
+        <translation>學習記錄文件是只讀的，學習進度無法保存。文件未作任何改動。</translation>
+    </message>
 </context>
 <context>
     <name>LearningTipsView</name>

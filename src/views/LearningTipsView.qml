@@ -73,6 +73,7 @@ Page {
         Label {
             objectName: "greeting"
             Layout.fillWidth: true
+            textFormat: Text.PlainText // carries the learner's name as typed
             Layout.leftMargin: 24
             Layout.rightMargin: 24
             Layout.topMargin: 4

@@ -61,6 +61,10 @@ private slots:
             QCOMPARE(recorded.pending[day].title, messages[expected[day]].title);
         QCOMPARE(recorded.pending[0].body, "{name}小明，今天学 5 个词就够了，来给成长树浇浇水吧！");
         QCOMPARE(recorded.pending[4].body, recorded.pending[0].body);
+        // The notification server reads markup; a name is text.
+        service.scheduleDailyNotification(7, 30, "<b>小明</b> & co");
+        QCOMPARE(recorded.pending[0].body, "&lt;b&gt;小明&lt;/b&gt; &amp; co，今天学 5 个词就够了，来给成长树浇浇水吧！");
+        service.scheduleDailyNotification(7, 30, "{name}小明");
         QVERIFY(!recorded.pending[1].body.contains("小明"));
         QCOMPARE(messages[3].title, QString::fromUtf8("\u270D\uFE0F 3个旧词温故知新"));
 

@@ -439,8 +439,8 @@ private slots:
         StudyState state = loaded();
         state.todayNewWords = {bare};
 
+        // The lookup may already have answered while the screen was set up.
         Screen screen(store, ItemType::Word, state);
-        QVERIFY(!screen.vm.showExample());
         QVERIFY(QTest::qWaitFor([&] { return screen.vm.showExample(); }, 20000));
         QCOMPARE(screen.vm.exampleText(), related->sentenceEn);
         QCOMPARE(screen.vm.exampleZh(), related->sentenceZh);

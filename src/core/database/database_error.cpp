@@ -13,6 +13,9 @@ QString DatabaseError::userMessage() const
     case Kind::NewerVersion:
         return QCoreApplication::translate(
             "DatabaseError", "学习记录文件来自更新版本的澜朵英语，本版本无法打开。文件未作任何改动。");
+    case Kind::ReadOnly:
+        return QCoreApplication::translate(
+            "DatabaseError", "学习记录文件是只读的，学习进度无法保存。文件未作任何改动。");
     case Kind::Failure:
         break;
     }

@@ -12,6 +12,7 @@ public:
     enum class Kind {
         Failure,      // SQLite failed; the screen shows its own short message
         NewerVersion, // the file was written by a newer version of the app and is left untouched
+        ReadOnly,     // the file can be read but not written: progress cannot be saved
     };
 
     DatabaseError(QString message, int code, Kind kind = Kind::Failure);

@@ -79,6 +79,10 @@ sqlite::Connection DatabaseHelper::initDB()
             db.keepLogOnClose();
             throw newerFile(version);
         }
+        // Answers would fail one by one without a word: refuse the file as a whole instead.
+        if (db.isReadOnly())
+            throw DatabaseError(QStringLiteral("%1 is write-protected").arg(absolutePath), 0,
+                                DatabaseError::Kind::ReadOnly);
         // A file of an older build, and side files it left, become private too:
         // only now that the file is known to be ours.
         for (const char *suffix : {"", "-wal", "-shm", "-journal"}) {

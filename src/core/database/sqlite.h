@@ -61,6 +61,8 @@ public:
     ~Connection();
 
     bool isOpen() const { return m_db != nullptr; }
+    // SQLite opened the file for reading only (the file or its folder is write-protected).
+    bool isReadOnly() const;
     const QString &path() const { return m_path; }
 
     // Runs one or more statements without parameters.

@@ -73,7 +73,8 @@ void NotificationService::scheduleDailyNotification(int hour, int minute, const 
         const Message &message = texts.at(day % texts.size());
         // One pass: a name that itself contains "{name}" is inserted as it is.
         QString body = message.body;
-        body.replace(QStringLiteral("{name}"), name);
+        // Notification servers read the body as light markup: the name goes in as text.
+        body.replace(QStringLiteral("{name}"), name.toHtmlEscaped());
         m_scheduler->schedule(kFirstId + day, message.title, body, first.addSecs(qint64(day) * 24 * 60 * 60));
     }
 }
