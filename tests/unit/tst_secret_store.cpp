@@ -12,6 +12,27 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace {
+
+// A preference file in which an older build left the API key in plain text,
+// and the settings holder of a new start over it.
+struct OldInstallation
+{
+    QTemporaryDir dir;
+    QString file = dir.filePath("preferences.ini");
+    bool written = [this] {
+        SettingsPreferenceStore old(file);
+        old.setString("setting_ai_apikey", "sk-from-an-old-file");
+        return true;
+    }();
+    SettingsPreferenceStore preferences{file};
+    KeychainSecretStore secrets{QStringLiteral("lumora-test")};
+    NotificationService reminders{std::make_unique<RecordingScheduler>()};
+    SettingsManager settings{preferences, secrets, reminders};
+};
+
+} // namespace
+
 class TestSecretStore : public QObject
 {
     Q_OBJECT
@@ -42,16 +63,9 @@ private slots:
 
     void plainKeyMovesIntoTheKeychain()
     {
-        QTemporaryDir dir;
-        const QString file = dir.filePath("preferences.ini");
-        {
-            SettingsPreferenceStore old(file);
-            old.setString("setting_ai_apikey", "sk-from-an-old-file");
-        }
-        SettingsPreferenceStore preferences(file);
-        KeychainSecretStore secrets(QStringLiteral("lumora-test"));
-        NotificationService reminders(std::make_unique<RecordingScheduler>());
-        SettingsManager settings(preferences, secrets, reminders);
+        OldInstallation old;
+        SettingsManager &settings = old.settings;
+        const QString &file = old.file;
         QVERIFY(QTest::qWaitFor([&] { return settings.isLoaded(); }));
         QCOMPARE(settings.state().apiKey, "sk-from-an-old-file");
         QVERIFY(awaitFuture(settings.loadApiKey()));
@@ -86,16 +100,9 @@ private slots:
     // there: removed, it would be gone at the next start.
     void plainKeyStaysWithoutAService()
     {
-        QTemporaryDir dir;
-        const QString file = dir.filePath("preferences.ini");
-        {
-            SettingsPreferenceStore old(file);
-            old.setString("setting_ai_apikey", "sk-from-an-old-file");
-        }
-        SettingsPreferenceStore preferences(file);
-        KeychainSecretStore secrets(QStringLiteral("lumora-test"));
-        NotificationService reminders(std::make_unique<RecordingScheduler>());
-        SettingsManager settings(preferences, secrets, reminders);
+        OldInstallation old;
+        SettingsManager &settings = old.settings;
+        const QString &file = old.file;
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("No secret service available"));
         QVERIFY(awaitFuture(settings.loadApiKey()));
         QVERIFY(QTest::qWaitFor(
