@@ -67,6 +67,13 @@ void AppContext::applyScript()
     m_translations->setScript(m_settings->state().chineseScript);
 }
 
+SyncService *AppContext::sync()
+{
+    if (!m_sync)
+        m_sync = new SyncService(*m_dependencies.secrets, *m_dependencies.preferences, *m_dependencies.executor, this);
+    return m_sync;
+}
+
 PackManager *AppContext::pack()
 {
     if (!m_pack) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/i18n/translation_manager.h"
+#include "core/sync_service/sync_service.h"
 #include "state/pack_manager.h"
 #include "state/settings_manager.h"
 #include "state/study_engine.h"
@@ -29,6 +30,7 @@ class AppContext : public QObject
     Q_PROPERTY(SettingsManager *settings READ settings CONSTANT)
     Q_PROPERTY(PackManager *pack READ pack CONSTANT)
     Q_PROPERTY(StudyEngine *study READ study NOTIFY studyChanged)
+    Q_PROPERTY(SyncService *sync READ sync CONSTANT)
     Q_PROPERTY(int activeTab READ activeTab WRITE setActiveTab NOTIFY activeTabChanged)
     Q_PROPERTY(int reviewTab READ reviewTab WRITE setReviewTab NOTIFY reviewTabChanged)
 
@@ -54,6 +56,7 @@ public:
     SettingsManager *settings();
     PackManager *pack();
     StudyEngine *study();
+    SyncService *sync();
     // Follows the settings' script; asking for it loads the settings, so the
     // saved script is in place before the first screen is built.
     TranslationManager *translations();
@@ -77,6 +80,7 @@ private:
     SettingsManager *m_settings = nullptr;
     PackManager *m_pack = nullptr;
     QPointer<StudyEngine> m_study;
+    SyncService *m_sync = nullptr;
     int m_activeTab = 0;
     int m_reviewTab = 0;
 };

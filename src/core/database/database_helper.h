@@ -10,6 +10,7 @@
 #include "data/records/reward.h"
 #include "data/records/sentence.h"
 #include "data/records/study_session.h"
+#include "data/records/tables.h"
 #include "data/records/word.h"
 
 #include <QMutex>
@@ -90,6 +91,31 @@ public:
     void addStudySession(const StudySession &session);
     // True when the pack has a study session that ended on the date ("yyyy-MM-dd").
     bool hasStudySessionOn(const QString &packId, const QString &date);
+
+    // ---- Cloud sync ----
+
+    enum class SyncedTable { Progress, Mistakes, Sessions };
+    static const TableSchema &syncedTable(SyncedTable table);
+
+    // One local write of a sync: an insert (no `seen`), or an overwrite of the
+    // row `seen` that is skipped when that row changed since it was read.
+    struct SyncedRowWrite
+    {
+        std::optional<RowMap> seen;
+        Columns values;
+    };
+
+    // Every row of the table, whoever owns it, oldest first.
+    QList<RowMap> getSyncRows(SyncedTable table);
+    // Applies the writes in one transaction; returns how many took effect. An
+    // overwritten row replaces another row of the same item; an insert never
+    // replaces a row.
+    int applySyncedRows(SyncedTable table, const QList<SyncedRowWrite> &writes);
+    // Hands every progress, mistake and session row to the account (a row of the
+    // same item that the account already has is replaced).
+    void assignRowsToAccount(const QString &userId);
+    // Logging out keeps the learner's rows on the device as the anonymous user's.
+    void releaseRowsOfAccount(const QString &userId);
 
     // ---- Daily queues and content ----
 

@@ -15,9 +15,10 @@ ItemProgress DatabaseHelper::getOrCreateProgress(const QString &packId, const QS
     // The look-up and the insert are one step: nothing can add the row in between.
     return transaction([&] {
         sqlite::Connection &db = database();
-        const auto rows = db.select(QStringLiteral("SELECT * FROM item_progress WHERE user_id = ? AND pack_id = ? "
-                                                   "AND item_type = ? AND item_id = ? LIMIT 1"),
-                                    {QStringLiteral("default"), packId, itemType, itemId});
+        // Whoever owns the row (anonymous or the synced account), it is the learner's one row.
+        const auto rows = db.select(QStringLiteral("SELECT * FROM item_progress WHERE pack_id = ? AND item_type = ? "
+                                                   "AND item_id = ? LIMIT 1"),
+                                    {packId, itemType, itemId});
         if (!rows.isEmpty())
             return ItemProgress::fromMap(rows.first());
 
@@ -29,15 +30,19 @@ ItemProgress DatabaseHelper::getOrCreateProgress(const QString &packId, const QS
 
 void DatabaseHelper::updateProgress(const ItemProgress &progress)
 {
+    // The row keeps its owner: a sync may have handed it to the account since it was read.
     const Columns columns = progress.toMap();
     QStringList assignments;
-    for (const QString &name : columns.names())
+    QVariantList values;
+    for (const auto &[name, value] : columns) {
+        if (name == QLatin1String("user_id"))
+            continue;
         assignments.append(name + QStringLiteral(" = ?"));
-    database().execute(QStringLiteral("UPDATE item_progress SET %1 WHERE user_id = ? AND pack_id = ? AND "
-                                      "item_type = ? AND item_id = ?")
+        values.append(value);
+    }
+    database().execute(QStringLiteral("UPDATE item_progress SET %1 WHERE pack_id = ? AND item_type = ? AND item_id = ?")
                            .arg(assignments.join(QStringLiteral(", "))),
-                       columns.values() + QVariantList{progress.userId, progress.packId, progress.itemType,
-                                                       progress.itemId});
+                       values + QVariantList{progress.packId, progress.itemType, progress.itemId});
 }
 
 void DatabaseHelper::addMistake(const Mistake &mistake)
