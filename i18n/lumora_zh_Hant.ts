@@ -2,6 +2,73 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_TW">
 <context>
+    <name>AccountViewModel</name>
+    <message>
+        <location filename="../src/views/account_view.cpp" line="+37"/>
+        <source>登录已过期，请重新登录</source>
+        <translation>登入已過期，請重新登入</translation>
+    </message>
+    <message>
+        <location line="+41"/>
+        <source>自动同步失败: </source>
+        <translation>自動同步失敗: </translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>同步失败: </source>
+        <translation>同步失敗: </translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>正在同步...</source>
+        <translation>正在同步...</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>同步成功！上传了 %1 个单词进度，下载了 %2 个进度。</source>
+        <translation>同步成功！上傳了 %1 個單詞進度，下載了 %2 個進度。</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>错题：上传 %1，下载 %2；学习记录：上传 %3，下载 %4</source>
+        <translation>錯題：上傳 %1，下載 %2；學習記錄：上傳 %3，下載 %4</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>本机学习记录读写失败（%1）</source>
+        <translation>本機學習記錄讀寫失敗（%1）</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <location line="+5"/>
+        <location line="+12"/>
+        <location line="+2"/>
+        <source>头像上传失败: </source>
+        <translation>頭像上傳失敗: </translation>
+    </message>
+    <message>
+        <location line="-19"/>
+        <source>头像图片需小于 5 MB</source>
+        <translation>頭像圖片需小於 5 MB</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <location line="+5"/>
+        <source>无法读取这个文件</source>
+        <translation>無法讀取這個檔案</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>正在上传新头像...</source>
+        <translation>正在上傳新頭像...</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>头像修改成功！</source>
+        <translation>頭像修改成功！</translation>
+    </message>
+</context>
+<context>
     <name>AiExplanationSheet</name>
     <message>
         <location filename="../src/views/AiExplanationSheet.qml" line="+74"/>
@@ -125,7 +192,7 @@
         <translation>學習魔法卡片</translation>
     </message>
     <message>
-        <location line="+147"/>
+        <location line="+148"/>
         <source>魔法行动: %1</source>
         <translation>魔法行動: %1</translation>
     </message>
@@ -261,6 +328,183 @@
         <location line="+1"/>
         <source>大声读出下一个卡片的英文例句</source>
         <translation>大聲讀出下一個卡片的英文例句</translation>
+    </message>
+</context>
+<context>
+    <name>LoginView</name>
+    <message>
+        <location filename="../src/views/LoginView.qml" line="+41"/>
+        <source>返回</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>创建新账号</source>
+        <translation>建立新帳號</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>登录云端账号</source>
+        <translation>登入雲端帳號</translation>
+    </message>
+    <message>
+        <location line="+88"/>
+        <source>加入 lumora</source>
+        <translation>加入 lumora</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>同步您的学习进度</source>
+        <translation>同步您的學習進度</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>一键同步多端记录，学习状态不丢失</source>
+        <translation>一鍵同步多端記錄，學習狀態不丟失</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>登录后可从您的 VPS 服务器拉取/备份进度</source>
+        <translation>登入後可從您的 VPS 伺服器拉取/備份進度</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>密码重置邮件已发送！请检查您的邮箱收件箱或垃圾邮件箱。</source>
+        <translation>密碼重置郵件已發送！請檢查您的信箱收件箱或垃圾郵件箱。</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <location line="+7"/>
+        <source>服务器地址</source>
+        <translation>伺服器地址</translation>
+    </message>
+    <message>
+        <location line="-2"/>
+        <source>例如 https://sync.example.com</source>
+        <translation>例如 https://sync.example.com</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>这个版本没有预设同步服务器，请填写您家或学校自己的服务器地址</source>
+        <translation>這個版本沒有預設同步伺服器，請填寫您家或學校自己的伺服器地址</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <location line="+6"/>
+        <source>昵称/称谓</source>
+        <translation>暱稱/稱謂</translation>
+    </message>
+    <message>
+        <location line="-1"/>
+        <source>请输入孩子或者您的称谓</source>
+        <translation>請輸入孩子或者您的稱謂</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <location line="+6"/>
+        <source>电子邮箱</source>
+        <translation>電子信箱</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <location line="+7"/>
+        <source>账户密码</source>
+        <translation>帳戶密碼</translation>
+    </message>
+    <message>
+        <location line="-2"/>
+        <source>请输入密码</source>
+        <translation>請輸入密碼</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <location line="+4"/>
+        <source>注册并立即同步</source>
+        <translation>註冊並立即同步</translation>
+    </message>
+    <message>
+        <location line="-4"/>
+        <location line="+4"/>
+        <source>登录并开始同步</source>
+        <translation>登入並開始同步</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>已有账号？去登录</source>
+        <translation>已有帳號？去登入</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>没有账号？去注册</source>
+        <translation>沒有帳號？去註冊</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>忘记密码？</source>
+        <translation>忘記密碼？</translation>
+    </message>
+</context>
+<context>
+    <name>LoginViewModel</name>
+    <message>
+        <location filename="../src/views/login_view.cpp" line="+45"/>
+        <source>请填写服务器地址</source>
+        <translation>請填寫伺服器地址</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>请输入以 http:// 或 https:// 开头的服务器地址</source>
+        <translation>請輸入以 http:// 或 https:// 開頭的伺服器地址</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>请输入称谓</source>
+        <translation>請輸入稱謂</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>称谓太长了</source>
+        <translation>稱謂太長了</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>请输入邮箱地址</source>
+        <translation>請輸入信箱地址</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>请输入有效的邮箱地址</source>
+        <translation>請輸入有效的信箱地址</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>请输入密码</source>
+        <translation>請輸入密碼</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>密码长度不能少于 8 位</source>
+        <translation>密碼長度不能少於 8 位</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>密码太长了</source>
+        <translation>密碼太長了</translation>
+    </message>
+    <message>
+        <location line="+61"/>
+        <source>注册并登录成功！</source>
+        <translation>註冊並登入成功！</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>登录成功！</source>
+        <translation>登入成功！</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>请先在邮箱输入框中填写您的邮箱，然后再点击重置密码。</source>
+        <translation>請先在信箱輸入框中填寫您的信箱，然後再點擊重置密碼。</translation>
     </message>
 </context>
 <context>
@@ -739,12 +983,57 @@
 <context>
     <name>SettingsView</name>
     <message>
-        <location filename="../src/views/SettingsView.qml" line="+163"/>
+        <location filename="../src/views/SettingsView.qml" line="+40"/>
+        <source>选择头像图片</source>
+        <translation>選擇頭像圖片</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>图片 (*.png *.jpg *.jpeg *.webp *.gif)</source>
+        <translation>圖片 (*.png *.jpg *.jpeg *.webp *.gif)</translation>
+    </message>
+    <message>
+        <location line="+139"/>
         <source>设置</source>
         <translation>設置</translation>
     </message>
     <message>
         <location line="+29"/>
+        <source>账号与同步</source>
+        <translation>帳號與同步</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>登录/注册账号</source>
+        <translation>登入/註冊帳號</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>备份您的学习进度到云端</source>
+        <translation>備份您的學習進度到雲端</translation>
+    </message>
+    <message>
+        <location line="+95"/>
+        <source>更换头像</source>
+        <translation>更換頭像</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>已登录账号</source>
+        <translation>已登入帳號</translation>
+    </message>
+    <message>
+        <location line="+41"/>
+        <source>立即同步</source>
+        <translation>立即同步</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>退出登录</source>
+        <translation>退出登入</translation>
+    </message>
+    <message>
+        <location line="+10"/>
         <source>基础设置</source>
         <translation>基礎設置</translation>
     </message>
@@ -1361,6 +1650,135 @@
         <location line="+338"/>
         <source>请先在设置页中开启 AI 助手并配置 API Key</source>
         <translation>請先在設置頁中開啟 AI 助手並配置 API Key</translation>
+    </message>
+</context>
+<context>
+    <name>SyncService</name>
+    <message>
+        <location filename="../src/core/sync_service/cloud_sync.cpp" line="+156"/>
+        <location line="+4"/>
+        <location line="+78"/>
+        <location filename="../src/core/sync_service/pocketbase_client.cpp" line="+169"/>
+        <location filename="../src/core/sync_service/sync_service.cpp" line="+35"/>
+        <location line="+183"/>
+        <source>服务器的回答无法识别，请确认地址指向同步服务器</source>
+        <translation>伺服器的回答無法識別，請確認地址指向同步伺服器</translation>
+    </message>
+    <message>
+        <location filename="../src/core/sync_service/sync_service.cpp" line="-171"/>
+        <location line="+81"/>
+        <source>登录已过期，请重新登录</source>
+        <translation>登入已過期，請重新登入</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>邮箱或密码不正确。%1</source>
+        <translation>信箱或密碼不正確。%1</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>该邮箱已注册，请直接登录。%1</source>
+        <translation>該信箱已註冊，請直接登入。%1</translation>
+    </message>
+    <message>
+        <location line="+36"/>
+        <source>头像图片需小于 5 MB</source>
+        <translation>頭像圖片需小於 5 MB</translation>
+    </message>
+    <message>
+        <location line="+43"/>
+        <source>正在同步，请等这次同步完成</source>
+        <translation>正在同步，請等這次同步完成</translation>
+    </message>
+    <message>
+        <location line="+44"/>
+        <source>正在同步...</source>
+        <translation>正在同步...</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>学习进度</source>
+        <translation>學習進度</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>错题</source>
+        <translation>錯題</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>学习记录</source>
+        <translation>學習記錄</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>正在同步%1：%2 / %3</source>
+        <translation>正在同步%1：%2 / %3</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>正在比对%1...</source>
+        <translation>正在比對%1...</translation>
+    </message>
+    <message>
+        <location filename="../src/core/sync_service/pocketbase_client.cpp" line="-149"/>
+        <source>已被使用</source>
+        <translation>已被使用</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>不能为空</source>
+        <translation>不能為空</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>不是有效的邮箱地址</source>
+        <translation>不是有效的信箱地址</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>长度不符合要求</source>
+        <translation>長度不符合要求</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>两次输入不一致</source>
+        <translation>兩次輸入不一致</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>文件类型不受支持</source>
+        <translation>檔案類型不受支持</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>文件太大</source>
+        <translation>檔案太大</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>没有说明原因</source>
+        <translation>沒有說明原因</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>服务器拒绝了请求（%1）：%2</source>
+        <translation>伺服器拒絕了請求（%1）：%2</translation>
+    </message>
+    <message>
+        <location line="+90"/>
+        <source>服务器的回答过长，已停止读取</source>
+        <translation>伺服器的回答過長，已停止讀取</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>连接服务器超时，请稍后再试</source>
+        <translation>連接伺服器超時，請稍後再試</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>无法连接服务器 %1，请检查服务器地址和网络</source>
+        <translation>無法連接伺服器 %1，請檢查伺服器地址和網路</translation>
     </message>
 </context>
 <context>

@@ -6,7 +6,8 @@
 # prepared XDG tree (config/, data/) in first, e.g. to start in the dark theme;
 # SCREENSHOT_CLICKS="x,y x,y" clicks those points, a second apart, before the shot;
 # a point written x,y,N turns the wheel N notches down there instead (negative: up);
-# a word key:NAME presses that key (xdotool names: Return, Escape, 1 ...).
+# a word key:NAME presses that key (xdotool names: Return, Escape, 1 ...), a word
+# type:TEXT types TEXT (no blanks) into the focused field.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -55,6 +56,8 @@ for step in ${SCREENSHOT_CLICKS:-}; do
     IFS=, read -r x y notches <<<"$step"
     if [[ "$step" == key:* ]]; then
         DISPLAY="$display" xdotool key "${step#key:}"
+    elif [[ "$step" == type:* ]]; then
+        DISPLAY="$display" xdotool type --delay 20 "${step#type:}"
     elif [ -n "$notches" ]; then
         button=5
         [ "$notches" -lt 0 ] && { button=4; notches=$((-notches)); }

@@ -2,6 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import QtQuick.Dialogs
+import QtQuick.Shapes
 import Lumora
 
 // The settings tab: one scrolling list of cards, each control ending in a
@@ -23,6 +25,21 @@ Item {
         onMessage: text => messageBar.show(text)
         onAiConfigSaved: (text, safe) => messageBar.show(text, safe ? root.theme.success : root.theme.warning)
         onUpdateAvailable: (title, notes, url) => updateDialog.offer(title, notes, url)
+    }
+
+    AccountViewModel {
+        id: account
+
+        sync: AppContext.sync
+        Component.onCompleted: open()
+    }
+
+    FileDialog {
+        id: avatarPicker
+
+        title: qsTr("选择头像图片")
+        nameFilters: [qsTr("图片 (*.png *.jpg *.jpeg *.webp *.gif)")]
+        onAccepted: account.uploadAvatarFile(selectedFile)
     }
 
     // The three AI fields keep their text while the store's value stays put.
@@ -187,6 +204,189 @@ Item {
             y: 0
             width: scroller.width - 32
             spacing: 10
+
+            // ---- account ----
+            SectionHeader { text: qsTr("账号与同步") }
+
+            SettingsCard {
+                objectName: "accountCard"
+
+                SettingRow {
+                    objectName: "loginRow"
+                    visible: !AppContext.sync.loggedIn
+                    title: qsTr("登录/注册账号")
+                    subtitle: qsTr("备份您的学习进度到云端")
+                    clickable: true
+                    onClicked: Router.pushForResult("/login", function (message) {
+                        if (!message)
+                            return
+                        messageBar.show(message, root.theme.success)
+                        account.syncAfterLogin()
+                    })
+                    RowIcon { iconName: "chevron-right" }
+                }
+
+                RowLayout {
+                    objectName: "accountRow"
+                    visible: AppContext.sync.loggedIn
+                    Layout.fillWidth: true
+                    Layout.margins: 16
+                    spacing: 14
+
+                    // The picture from the account's server, or the e-mail's first letter.
+                    Item {
+                        objectName: "avatar"
+                        implicitWidth: 56
+                        implicitHeight: 56
+                        opacity: account.busy ? 0.6 : 1
+
+                        Rectangle {
+                            anchors.fill: parent
+                            radius: width / 2
+                            color: root.theme.primaryContainer
+                            clip: true
+                            Text {
+                                anchors.centerIn: parent
+                                visible: avatarImage.status !== Image.Ready
+                                text: account.avatarLetter
+                                textFormat: Text.PlainText
+                                font: Theme.restyled(root.theme.titleLarge.font, Theme.textSize.headline, Font.Bold)
+                                color: root.theme.primary
+                            }
+                        }
+                        Image {
+                            id: avatarImage
+                            anchors.fill: parent
+                            visible: status === Image.Ready
+                            source: AppContext.sync.currentUserAvatarUrl
+                            sourceSize: Qt.size(112, 112)
+                            fillMode: Image.PreserveAspectCrop
+                            asynchronous: true
+                        }
+                        // Rounds the picture: the card's colour outside the circle.
+                        Shape {
+                            anchors.fill: parent
+                            visible: avatarImage.visible
+                            ShapePath {
+                                fillColor: root.theme.card
+                                strokeColor: "transparent"
+                                fillRule: ShapePath.OddEvenFill
+                                startX: -1
+                                startY: -1
+                                PathLine { x: 57; y: -1 }
+                                PathLine { x: 57; y: 57 }
+                                PathLine { x: -1; y: 57 }
+                                PathLine { x: -1; y: -1 }
+                                PathAngleArc {
+                                    moveToStart: true
+                                    centerX: 28
+                                    centerY: 28
+                                    radiusX: 28
+                                    radiusY: 28
+                                    sweepAngle: 360
+                                }
+                            }
+                        }
+                        Rectangle {
+                            anchors.right: parent.right
+                            anchors.bottom: parent.bottom
+                            width: 22
+                            height: 22
+                            radius: 11
+                            color: root.theme.primary
+                            border.color: root.theme.card
+                            border.width: 2
+                            AppIcon {
+                                anchors.centerIn: parent
+                                iconName: "camera"
+                                width: 12
+                                height: 12
+                                sourceSize: Qt.size(12, 12)
+                                color: root.theme.onPrimary
+                            }
+                        }
+                        MouseArea {
+                            anchors.fill: parent
+                            enabled: !account.busy
+                            cursorShape: Qt.PointingHandCursor
+                            Accessible.role: Accessible.Button
+                            Accessible.name: qsTr("更换头像")
+                            onClicked: avatarPicker.open()
+                        }
+                    }
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 2
+                        Text {
+                            text: qsTr("已登录账号")
+                            font: Theme.restyled(root.theme.bodySmall.font, Theme.textSize.small)
+                            color: root.theme.onSurfaceVariant
+                        }
+                        Text {
+                            objectName: "accountEmail"
+                            Layout.fillWidth: true
+                            text: AppContext.sync.currentUserEmail
+                            textFormat: Text.PlainText
+                            elide: Text.ElideMiddle
+                            font: Theme.restyled(root.theme.bodyLarge.font, Theme.textSize.subtitle, Font.Medium)
+                            color: root.theme.onSurface
+                        }
+                    }
+                }
+
+                Text {
+                    objectName: "accountStatus"
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 16
+                    Layout.rightMargin: 16
+                    Layout.bottomMargin: AppContext.sync.loggedIn ? 0 : 12
+                    visible: text !== ""
+                    text: account.statusText
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font: Theme.restyled(root.theme.bodyMedium.font, Theme.textSize.note)
+                    color: account.statusIsError ? root.theme.error : root.theme.info
+                }
+
+                RowLayout {
+                    visible: AppContext.sync.loggedIn
+                    Layout.fillWidth: true
+                    Layout.margins: 8
+                    Layout.rightMargin: 12
+                    spacing: 4
+                    Item { Layout.fillWidth: true }
+                    Button {
+                        objectName: "syncNowButton"
+                        flat: true
+                        enabled: !account.busy
+                        text: qsTr("立即同步")
+                        icon.source: account.busy ? "" : "qrc:/assets/icons/sync.svg"
+                        icon.color: root.theme.primary
+                        Material.foreground: root.theme.primary
+                        onClicked: account.syncNow()
+                        BusyIndicator {
+                            anchors.left: parent.left
+                            anchors.leftMargin: 8
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 22
+                            height: 22
+                            running: account.busy
+                            visible: account.busy
+                            Material.accent: root.theme.primary
+                        }
+                    }
+                    Button {
+                        objectName: "logoutButton"
+                        flat: true
+                        enabled: !account.busy
+                        text: qsTr("退出登录")
+                        icon.source: "qrc:/assets/icons/logout.svg"
+                        icon.color: root.theme.error
+                        Material.foreground: root.theme.error
+                        onClicked: account.logout()
+                    }
+                }
+            }
 
             // ---- basics ----
             SectionHeader { text: qsTr("基础设置") }

@@ -45,6 +45,16 @@ TestCase {
         return host.children[0]
     }
 
+    function test_accountBlockOffersTheLoginWhenLoggedOut() {
+        const page = build()
+        verify(!AppContext.sync.loggedIn)
+        compare(findChild(page, "loginRow").visible, true)
+        compare(findChild(page, "accountRow").visible, false)
+        compare(findChild(page, "syncNowButton").visible, false)
+        // The screen hands the service the saved server, or the build's own.
+        tryVerify(() => AppContext.sync.initialized || AppContext.sync.serverUrl === "")
+    }
+
     function test_limitDialogAppliesTheTypedNumber_data() {
         return [
             { tag: "new words", edit: "newLimitEdit", typed: "12", newLimit: 12, reviewLimit: 3 },

@@ -15,11 +15,6 @@ const QString kFavorite = QStringLiteral("is_favorite");
 // A server that keeps sending full pages is not believed past this many.
 constexpr int kMaxPages = 2000;
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("SyncService", text);
-}
-
 // A field as text: the comparison and the local text columns read servers that
 // send a number where a text was stored.
 QString fieldText(const QJsonValue &value)
@@ -158,11 +153,11 @@ QList<QJsonObject> CloudSync::listAll(Table table)
         query.addQueryItem(QStringLiteral("skipTotal"), QStringLiteral("true"));
         const QJsonValue items = m_client.get(path, query).toObject().value(QStringLiteral("items"));
         if (!items.isArray())
-            throw SyncError(SyncError::Kind::BadAnswer, tr("服务器的回答无法识别，请确认地址指向同步服务器"));
+            throw SyncError(SyncError::Kind::BadAnswer, QCoreApplication::translate("SyncService", "服务器的回答无法识别，请确认地址指向同步服务器"));
         const QJsonArray array = items.toArray();
         for (const QJsonValue &item : array) {
             if (!item.isObject() || recordId(item.toObject()).isEmpty())
-                throw SyncError(SyncError::Kind::BadAnswer, tr("服务器的回答无法识别，请确认地址指向同步服务器"));
+                throw SyncError(SyncError::Kind::BadAnswer, QCoreApplication::translate("SyncService", "服务器的回答无法识别，请确认地址指向同步服务器"));
             records.append(item.toObject());
         }
         if (array.size() < kPageSize)
@@ -240,7 +235,7 @@ bool CloudSync::sendBatch(Table table, const QList<Upload> &chunk)
         const QJsonValue answer = m_client.post(QStringLiteral("/api/batch"),
                                                 QJsonObject{{QStringLiteral("requests"), requests}});
         if (!answer.isArray() || answer.toArray().size() != chunk.size())
-            throw SyncError(SyncError::Kind::BadAnswer, tr("服务器的回答无法识别，请确认地址指向同步服务器"));
+            throw SyncError(SyncError::Kind::BadAnswer, QCoreApplication::translate("SyncService", "服务器的回答无法识别，请确认地址指向同步服务器"));
         return true;
     } catch (const SyncError &error) {
         // Batches are off (403) or this one was refused as a whole (400): all or

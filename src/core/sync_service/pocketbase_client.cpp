@@ -13,28 +13,23 @@
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("SyncService", text);
-}
-
 // The server's validation codes in words a parent understands.
 QString describeCode(const QString &code)
 {
     if (code == QLatin1String("validation_not_unique"))
-        return tr("已被使用");
+        return QCoreApplication::translate("SyncService", "已被使用");
     if (code == QLatin1String("validation_required"))
-        return tr("不能为空");
+        return QCoreApplication::translate("SyncService", "不能为空");
     if (code == QLatin1String("validation_is_email"))
-        return tr("不是有效的邮箱地址");
+        return QCoreApplication::translate("SyncService", "不是有效的邮箱地址");
     if (code == QLatin1String("validation_length_out_of_range") || code.startsWith(QLatin1String("validation_min")))
-        return tr("长度不符合要求");
+        return QCoreApplication::translate("SyncService", "长度不符合要求");
     if (code == QLatin1String("validation_values_mismatch"))
-        return tr("两次输入不一致");
+        return QCoreApplication::translate("SyncService", "两次输入不一致");
     if (code == QLatin1String("validation_invalid_mime_type"))
-        return tr("文件类型不受支持");
+        return QCoreApplication::translate("SyncService", "文件类型不受支持");
     if (code == QLatin1String("validation_file_size_limit"))
-        return tr("文件太大");
+        return QCoreApplication::translate("SyncService", "文件太大");
     return code;
 }
 
@@ -62,8 +57,8 @@ SyncError refusal(int status, const QByteArray &body)
     if (!details.isEmpty())
         reason += QStringLiteral("（%1）").arg(details.join(QStringLiteral("；")));
     if (reason.isEmpty())
-        reason = tr("没有说明原因");
-    SyncError error(SyncError::Kind::Refused, tr("服务器拒绝了请求（%1）：%2").arg(status).arg(reason), status);
+        reason = QCoreApplication::translate("SyncService", "没有说明原因");
+    SyncError error(SyncError::Kind::Refused, QCoreApplication::translate("SyncService", "服务器拒绝了请求（%1）：%2").arg(status).arg(reason), status);
     error.setFieldCodes(codes);
     return error;
 }
@@ -153,15 +148,15 @@ QJsonValue PocketBaseClient::send(const QByteArray &verb, const QString &path, c
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QByteArray answer = tooLong ? QByteArray() : reply->readAll();
     if (tooLong)
-        throw SyncError(SyncError::Kind::BadAnswer, tr("服务器的回答过长，已停止读取"));
+        throw SyncError(SyncError::Kind::BadAnswer, QCoreApplication::translate("SyncService", "服务器的回答过长，已停止读取"));
     if (status == 0) {
         switch (reply->error()) {
         case QNetworkReply::TimeoutError:
         case QNetworkReply::OperationCanceledError:
-            throw SyncError(SyncError::Kind::TimedOut, tr("连接服务器超时，请稍后再试"));
+            throw SyncError(SyncError::Kind::TimedOut, QCoreApplication::translate("SyncService", "连接服务器超时，请稍后再试"));
         default:
             throw SyncError(SyncError::Kind::Unreachable,
-                            tr("无法连接服务器 %1，请检查服务器地址和网络").arg(m_server.host()));
+                            QCoreApplication::translate("SyncService", "无法连接服务器 %1，请检查服务器地址和网络").arg(m_server.host()));
         }
     }
     if (status >= 400)
@@ -171,6 +166,6 @@ QJsonValue PocketBaseClient::send(const QByteArray &verb, const QString &path, c
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(answer, &parseError);
     if (parseError.error != QJsonParseError::NoError)
-        throw SyncError(SyncError::Kind::BadAnswer, tr("服务器的回答无法识别，请确认地址指向同步服务器"), status);
+        throw SyncError(SyncError::Kind::BadAnswer, QCoreApplication::translate("SyncService", "服务器的回答无法识别，请确认地址指向同步服务器"), status);
     return document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
 }

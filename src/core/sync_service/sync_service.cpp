@@ -104,7 +104,8 @@ QFuture<void> SyncService::initialize(const QString &address)
 {
     const auto url = parseServerAddress(address);
     if (!url) {
-        qCWarning(lcSync) << "Creating the server client failed: not an http(s) address with a host";
+        if (!address.trimmed().isEmpty()) // no address at all: the build has no server and none was entered
+            qCWarning(lcSync) << "Creating the server client failed: not an http(s) address with a host";
         return m_restored.value_or(QtFuture::makeReadyFuture());
     }
     if (*url != m_server) {
