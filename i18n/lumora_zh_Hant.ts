@@ -983,7 +983,7 @@
 <context>
     <name>SettingsView</name>
     <message>
-        <location filename="../src/views/SettingsView.qml" line="+40"/>
+        <location filename="../src/views/SettingsView.qml" line="+43"/>
         <source>选择头像图片</source>
         <translation>選擇頭像圖片</translation>
     </message>
@@ -1023,7 +1023,12 @@
         <translation>已登入帳號</translation>
     </message>
     <message>
-        <location line="+41"/>
+        <location line="+22"/>
+        <source>没有找到系统钥匙串，登录只在本次运行有效，下次启动需要重新登录</source>
+        <translation>沒有找到系統鑰匙圈，登入只在本次執行有效，下次啟動需要重新登入</translation>
+    </message>
+    <message>
+        <location line="+30"/>
         <source>立即同步</source>
         <translation>立即同步</translation>
     </message>
@@ -1660,18 +1665,18 @@
         <location line="+78"/>
         <location filename="../src/core/sync_service/pocketbase_client.cpp" line="+169"/>
         <location filename="../src/core/sync_service/sync_service.cpp" line="+35"/>
-        <location line="+183"/>
+        <location line="+191"/>
         <source>服务器的回答无法识别，请确认地址指向同步服务器</source>
         <translation>伺服器的回答無法識別，請確認地址指向同步伺服器</translation>
     </message>
     <message>
-        <location filename="../src/core/sync_service/sync_service.cpp" line="-171"/>
-        <location line="+81"/>
+        <location filename="../src/core/sync_service/sync_service.cpp" line="-179"/>
+        <location line="+82"/>
         <source>登录已过期，请重新登录</source>
         <translation>登入已過期，請重新登入</translation>
     </message>
     <message>
-        <location line="+26"/>
+        <location line="+33"/>
         <source>邮箱或密码不正确。%1</source>
         <translation>信箱或密碼不正確。%1</translation>
     </message>

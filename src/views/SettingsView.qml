@@ -31,8 +31,11 @@ Item {
         id: account
 
         sync: AppContext.sync
-        Component.onCompleted: open()
     }
+    // The stored login is read from the keychain when the tab is first shown, not
+    // at start: a locked keyring asks for its password only when the account matters.
+    onVisibleChanged: if (visible) account.open()
+    Component.onCompleted: if (visible) account.open()
 
     FileDialog {
         id: avatarPicker
@@ -334,6 +337,17 @@ Item {
                     }
                 }
 
+                Text {
+                    objectName: "loginStorageWarning"
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 16
+                    Layout.rightMargin: 16
+                    visible: AppContext.sync.loggedIn && AppContext.sync.loginKeptThisRunOnly
+                    text: qsTr("没有找到系统钥匙串，登录只在本次运行有效，下次启动需要重新登录")
+                    wrapMode: Text.Wrap
+                    font: Theme.restyled(root.theme.bodySmall.font, Theme.textSize.small)
+                    color: root.theme.warning
+                }
                 Text {
                     objectName: "accountStatus"
                     Layout.fillWidth: true

@@ -91,6 +91,8 @@ private slots:
     void avatarAddress();
     void registerLoginAndRestart();
     void refusalsSayWhy();
+    void aLoginWithoutKeychainSaysItLastsThisRun_data();
+    void aLoginWithoutKeychainSaysItLastsThisRun();
     void unreachableAndGarbageServers();
     void resetMailAndLogout();
     void avatarUploadShowsTheServersPicture();
@@ -266,6 +268,24 @@ void SyncServiceTest::registerLoginAndRestart()
     auto restarted = home.start();
     QVERIFY(restarted->isLoggedIn());
     QCOMPARE(restarted->currentUserEmail(), email);
+}
+
+void SyncServiceTest::aLoginWithoutKeychainSaysItLastsThisRun_data()
+{
+    QTest::addColumn<int>("storage");
+    QTest::newRow("keychain") << int(SecretStore::Storage::Protected);
+    QTest::newRow("no keychain") << int(SecretStore::Storage::ThisRunOnly);
+}
+
+void SyncServiceTest::aLoginWithoutKeychainSaysItLastsThisRun()
+{
+    QFETCH(int, storage);
+    Installation home;
+    home.secrets.storage = SecretStore::Storage(storage);
+    auto service = home.start();
+    const TestAccount account = TestAccount::create();
+    QCOMPARE(failureOf(service->login(account.email, account.password)), QString());
+    QTRY_COMPARE(service->loginKeptThisRunOnly(), storage == int(SecretStore::Storage::ThisRunOnly));
 }
 
 void SyncServiceTest::refusalsSayWhy()

@@ -44,14 +44,15 @@ void SharedPrefsAuthStore::take(const QString &stored)
     save(token.toString(), model.isObject() ? std::optional(model.toObject()) : std::nullopt);
 }
 
-void SharedPrefsAuthStore::save(const QString &token, const std::optional<QJsonObject> &record)
+QFuture<SecretStore::Storage> SharedPrefsAuthStore::save(const QString &token,
+                                                         const std::optional<QJsonObject> &record)
 {
     ++m_generation;
     m_token = token;
     m_record = record;
     const QJsonObject pair{{QStringLiteral("token"), token},
                            {QStringLiteral("model"), record ? QJsonValue(*record) : QJsonValue()}};
-    m_secrets.write(kKey, QString::fromUtf8(QJsonDocument(pair).toJson(QJsonDocument::Compact)));
+    return m_secrets.write(kKey, QString::fromUtf8(QJsonDocument(pair).toJson(QJsonDocument::Compact)));
 }
 
 void SharedPrefsAuthStore::clear()

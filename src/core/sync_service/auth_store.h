@@ -6,8 +6,9 @@
 
 #include <optional>
 
+#include "core/platform/secret_store.h"
+
 class PreferenceStore;
-class SecretStore;
 
 // The login that survives restarts: the server's token and the user record,
 // kept in the keychain under "pb_auth" as {"token", "model"} and nowhere else.
@@ -25,8 +26,9 @@ public:
     const QString &token() const { return m_token; }
     const std::optional<QJsonObject> &record() const { return m_record; }
 
-    // Holds both at once; the keychain write follows without being waited for.
-    void save(const QString &token, const std::optional<QJsonObject> &record);
+    // Holds both at once; the keychain write follows, and its future tells
+    // whether the pair outlives this run.
+    QFuture<SecretStore::Storage> save(const QString &token, const std::optional<QJsonObject> &record);
     void clear();
 
     // Seconds since 1970 in the token's `exp`, or 0 when it has none.

@@ -134,8 +134,15 @@ std::optional<SyncError> SyncService::precondition(bool needsLogin) const
 
 void SyncService::takeLogin(const std::optional<Login> &login)
 {
-    if (login)
-        m_auth.save(login->token, login->record);
+    if (login) {
+        m_auth.save(login->token, login->record).then(this, [this](SecretStore::Storage storage) {
+            const bool thisRunOnly = storage == SecretStore::Storage::ThisRunOnly;
+            if (thisRunOnly != m_thisRunOnly) {
+                m_thisRunOnly = thisRunOnly;
+                emit accountChanged();
+            }
+        });
+    }
     emit accountChanged();
 }
 

@@ -33,6 +33,8 @@ class SyncService : public QObject
     Q_PROPERTY(QString currentUserId READ currentUserId NOTIFY accountChanged)
     Q_PROPERTY(QString currentUserEmail READ currentUserEmail NOTIFY accountChanged)
     Q_PROPERTY(QString currentUserAvatarUrl READ currentUserAvatarUrl NOTIFY accountChanged)
+    // Without a keychain the login lasts this run only; the screen says so.
+    Q_PROPERTY(bool loginKeptThisRunOnly READ loginKeptThisRunOnly NOTIFY accountChanged)
     Q_PROPERTY(bool syncing READ isSyncing NOTIFY syncingChanged)
     Q_PROPERTY(QString syncProgress READ syncProgress NOTIFY syncProgressChanged)
 
@@ -75,6 +77,7 @@ public:
     QString currentUserId() const;
     QString currentUserEmail() const;
     QString currentUserAvatarUrl() const;
+    bool loginKeptThisRunOnly() const { return m_thisRunOnly; }
     bool isSyncing() const { return m_syncing; }
     QString syncProgress() const { return m_syncProgress; }
 
@@ -111,5 +114,6 @@ private:
     std::function<qint64()> m_now;
     int m_batchSize = CloudSync::kDefaultBatchSize;
     bool m_syncing = false;
+    bool m_thisRunOnly = false;
     QString m_syncProgress;
 };
