@@ -198,8 +198,8 @@ QFuture<void> SyncService::requestPasswordReset(const QString &email)
 
 void SyncService::logout()
 {
-    if (m_syncing)
-        return; // the button is disabled meanwhile; a half-merged account is not dropped
+    if (!isInitialized() || m_syncing)
+        return; // no client: nothing to forget; while a sync runs the button is disabled
     const QString userId = currentUserId();
     m_auth.clear();
     if (!userId.isEmpty()) {
