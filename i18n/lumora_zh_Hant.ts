@@ -125,7 +125,7 @@
         <translation>學習魔法卡片</translation>
     </message>
     <message>
-        <location line="+147"/>
+        <location line="+148"/>
         <source>魔法行动: %1</source>
         <translation>魔法行動: %1</translation>
     </message>
@@ -398,7 +398,7 @@
 <context>
     <name>PackHomeViewModel</name>
     <message>
-        <location filename="../src/views/pack_home_view.cpp" line="+14"/>
+        <location filename="../src/views/pack_home_view.cpp" line="+17"/>
         <source>播下一颗英语种子，每天浇灌 5 分钟吧！</source>
         <translation>播下一顆英語種子，每天澆灌 5 分鐘吧！</translation>
     </message>
@@ -434,12 +434,12 @@
     </message>
     <message>
         <location line="+0"/>
-        <location line="+25"/>
+        <location line="+33"/>
         <source>%1 个词</source>
         <translation>%1 個詞</translation>
     </message>
     <message>
-        <location line="-23"/>
+        <location line="-31"/>
         <source>短语学习</source>
         <translation>短語學習</translation>
     </message>
@@ -544,7 +544,7 @@
 <context>
     <name>ReviewView</name>
     <message>
-        <location filename="../src/views/ReviewView.qml" line="+122"/>
+        <location filename="../src/views/ReviewView.qml" line="+127"/>
         <source>强化练习 &amp; 错题</source>
         <translation>強化練習 &amp; 錯題</translation>
     </message>
@@ -648,7 +648,7 @@
     </message>
     <message>
         <location line="+2"/>
-        <location line="+96"/>
+        <location line="+97"/>
         <source>AI 魔法小测</source>
         <translation>AI 魔法小測</translation>
     </message>
@@ -708,17 +708,17 @@
         <translation>%1 個錯詞需要消滅</translation>
     </message>
     <message>
-        <location line="+45"/>
+        <location line="+54"/>
         <source>词库暂无单词进行此练习，先去多背几个词吧！</source>
         <translation>詞庫暫無單詞進行此練習，先去多背幾個詞吧！</translation>
     </message>
     <message>
-        <location line="+145"/>
+        <location line="+153"/>
         <source>🎉 恭喜完成这轮强化练习！</source>
         <translation>🎉 恭喜完成這輪強化練習！</translation>
     </message>
     <message>
-        <location filename="../src/views/review_view.h" line="+114"/>
+        <location filename="../src/views/review_view.h" line="+130"/>
         <source>提示: %1</source>
         <translation>提示: %1</translation>
     </message>
@@ -1190,7 +1190,7 @@
 <context>
     <name>StudyCardView</name>
     <message>
-        <location filename="../src/views/StudyCardView.qml" line="+158"/>
+        <location filename="../src/views/StudyCardView.qml" line="+164"/>
         <source>关闭</source>
         <translation>關閉</translation>
     </message>
@@ -1270,7 +1270,7 @@
         <translation>恭喜完成今日學習！</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+11"/>
         <source>今日奖励已解锁: 🌟 每日打卡星 +1</source>
         <translation>今日獎勵已解鎖: 🌟 每日打卡星 +1</translation>
     </message>
@@ -1303,7 +1303,7 @@
 <context>
     <name>StudyCardViewModel</name>
     <message>
-        <location filename="../src/views/study_card_view.cpp" line="+35"/>
+        <location filename="../src/views/study_card_view.cpp" line="+36"/>
         <source>动作/操作 (Operations)</source>
         <translation>動作/操作 (Operations)</translation>
     </message>
@@ -1358,7 +1358,12 @@
         <translation>【句子類型】</translation>
     </message>
     <message>
-        <location line="+338"/>
+        <location line="+194"/>
+        <source>读取单词失败，请稍后再试</source>
+        <translation>讀取單詞失敗，請稍後再試</translation>
+    </message>
+    <message>
+        <location line="+217"/>
         <source>请先在设置页中开启 AI 助手并配置 API Key</source>
         <translation>請先在設置頁中開啟 AI 助手並配置 API Key</translation>
     </message>

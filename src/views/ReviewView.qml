@@ -73,7 +73,8 @@ Page {
         property color borderColor: page.theme.outlineVariant
         property string key
         Layout.fillWidth: true
-        implicitHeight: 52
+        // A sentence among sentences takes more than one line.
+        implicitHeight: Math.max(52, contentItem.implicitHeight + 24)
         focusPolicy: Qt.NoFocus
         background: Rectangle {
             radius: 12
@@ -95,6 +96,10 @@ Page {
             font: Theme.restyled(page.theme.bodyLarge.font, Theme.textSize.subtitle, Font.Bold)
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
+            leftPadding: quizButton.key !== "" ? 44 : 8
+            rightPadding: leftPadding
+            wrapMode: Text.Wrap
+            maximumLineCount: 3
             elide: Text.ElideRight
         }
     }
@@ -475,7 +480,7 @@ Page {
             // Prompt: meaning.
             Label {
                 objectName: "meaningPrompt"
-                visible: vm.mode === QuizMode.Meaning
+                visible: vm.meaningPromptShown
                 Layout.fillWidth: true
                 Layout.topMargin: 24
                 Layout.bottomMargin: 12

@@ -11,6 +11,9 @@ Page {
 
     // The type as the route names it ("/study?type=phrase").
     property string itemType: "word"
+    // One unit of the pack, when opened from its row ("/study?type=word&unit=3" or "&category=op").
+    property string unit: ""
+    property string category: ""
 
     readonly property var theme: Theme.current
     readonly property bool studying: vm.started && !vm.finished
@@ -27,6 +30,8 @@ Page {
     StudyCardViewModel {
         id: vm
         itemType: vm.itemTypeFromRoute(page.itemType)
+        unit: page.unit
+        category: page.category
         studyState: AppContext.study.state
         settings: AppContext.settings.state
         onMessage: (text) => snack.show(text, page.theme.warning)
@@ -46,6 +51,7 @@ Page {
     Component.onCompleted: Qt.callLater(vm.start)
 
     function leave() {
+        vm.leave()
         Router.go("/")
     }
 
@@ -649,6 +655,9 @@ Page {
                     wrapMode: Text.Wrap
                 }
                 Label {
+                    objectName: "starLine"
+                    // Only the day's first completion earns the star.
+                    visible: vm.starEarned
                     Layout.fillWidth: true
                     text: qsTr("今日奖励已解锁: 🌟 每日打卡星 +1")
                     color: page.theme.warning

@@ -56,14 +56,15 @@ QString ReviewViewModel::modeName(QuizMode mode)
     return QString();
 }
 
-// Every quiz that is neither listening nor meaning runs as a choice under the spelling title.
+// A mistake of the cards, the AI practice or a kind this build does not know
+// is retried as a meaning choice, and titled so.
 QString ReviewViewModel::titleForMode(QuizMode mode)
 {
-    const QuizMode shown = mode == QuizMode::Listening || mode == QuizMode::Meaning ? mode : QuizMode::Spelling;
+    const QuizMode shown = mode == QuizMode::Listening || mode == QuizMode::Spelling ? mode : QuizMode::Meaning;
     return tr("强化训练: %1").arg(modeName(shown));
 }
 
-Word ReviewViewModel::itemFromMistake(const Mistake &mistake)
+QuizItem ReviewViewModel::itemFromMistake(const Mistake &mistake)
 {
     Word item;
     item.packId = mistake.packId;
@@ -75,33 +76,33 @@ Word ReviewViewModel::itemFromMistake(const Mistake &mistake)
     item.exampleEn = mistake.exampleText();
     item.exampleZhCn = mistake.exampleTranslationText();
     item.exampleZhTw = mistake.exampleTranslationTw.value_or(QString());
-    return item;
+    // A row from elsewhere with a type this build does not know is asked like a word.
+    return {item, itemTypeFromStorage(mistake.itemType).value_or(ItemType::Word)};
 }
 
-QList<Word> ReviewViewModel::retryItems(const QList<Mistake> &mistakes, int tapped)
+QList<QuizItem> ReviewViewModel::retryItems(const QList<Mistake> &mistakes, int tapped)
 {
     if (tapped < 0 || tapped >= mistakes.size())
         return {};
     const Mistake &first = mistakes.at(tapped);
-    QList<Word> items{itemFromMistake(first)};
+    QList<QuizItem> items{itemFromMistake(first)};
     for (int i = 0; i < mistakes.size(); ++i) {
-        if (i != tapped && mistakes.at(i).itemId != first.itemId)
-            items.append(itemFromMistake(mistakes.at(i)));
+        const Mistake &other = mistakes.at(i);
+        if (i != tapped && (other.itemId != first.itemId || other.itemType != first.itemType))
+            items.append(itemFromMistake(other));
     }
     return items;
 }
 
-QStringList ReviewViewModel::drawOptions(const QString &answer, const QList<Word> &packWords,
-                                         QRandomGenerator &random)
+QStringList ReviewViewModel::drawOptions(const QString &answer, const QStringList &pool, QRandomGenerator &random)
 {
     QStringList options{answer};
     // A small pack cannot fill four choices; stop once every distinct text is in.
-    QSet<QString> distinct{answer};
-    for (const Word &word : packWords)
-        distinct.insert(word.word);
+    QSet<QString> distinct(pool.cbegin(), pool.cend());
+    distinct.insert(answer);
     const qsizetype target = qMin<qsizetype>(kOptionCount, distinct.size());
     while (options.size() < target) {
-        const QString &candidate = packWords.at(random.bounded(int(packWords.size()))).word;
+        const QString &candidate = pool.at(random.bounded(int(pool.size())));
         if (!options.contains(candidate))
             options.append(candidate);
     }
@@ -219,7 +220,17 @@ void ReviewViewModel::startPackQuiz(QuizMode mode)
     const QString pack = packId();
     executor()
         .run([pack](DatabaseHelper &db) { return db.getWordsByPack(pack); })
-        .then(this, [this, mode](const QList<Word> &words) { startQuiz(mode, words.mid(0, kQuizSize), words); })
+        .then(this,
+              [this, mode](const QList<Word> &words) {
+                  QList<QuizItem> items;
+                  QStringList texts;
+                  for (const Word &word : words) {
+                      if (items.size() < kQuizSize)
+                          items.append({word, ItemType::Word});
+                      texts.append(word.word);
+                  }
+                  startQuiz(mode, items, texts);
+              })
         .onFailed(this, [this](const std::exception &error) {
             qCWarning(lcApp) << "Failed to load the quiz words:" << error.what();
             emit message(loadFailedText(), problemTint());
@@ -228,21 +239,22 @@ void ReviewViewModel::startPackQuiz(QuizMode mode)
 
 void ReviewViewModel::retry(int row)
 {
-    // A kind this build does not know runs like a card: a choice that moves no score.
+    // A kind this build does not know runs like a card: a meaning choice that moves no score.
     const QuizMode mode =
         quizModeFromStorage(m_studyState.activeMistakes.value(row).mistakeType).value_or(QuizMode::Card);
     startQuiz(mode, retryItems(m_studyState.activeMistakes, row));
 }
 
-void ReviewViewModel::startQuiz(QuizMode mode, const QList<Word> &items,
-                                std::optional<QList<Word>> packWords)
+void ReviewViewModel::startQuiz(QuizMode mode, const QList<QuizItem> &items, std::optional<QStringList> wordTexts)
 {
     if (items.isEmpty()) {
         emit message(tr("词库暂无单词进行此练习，先去多背几个词吧！"), problemTint());
         return;
     }
     m_items = items;
-    m_packWords = std::move(packWords);
+    m_optionPools.clear();
+    if (wordTexts)
+        m_optionPools.insert(ItemType::Word, *wordTexts);
     for (qsizetype i = m_items.size() - 1; i > 0; --i)
         m_items.swapItemsAt(i, m_random.bounded(int(i + 1)));
     m_running = true;
@@ -257,23 +269,27 @@ void ReviewViewModel::startQuiz(QuizMode mode, const QList<Word> &items,
     generateOptions();
 }
 
-// The pack's words are read once per quiz: they do not change while it runs.
+// A question offers items of its own type: a phrase among phrases, a sentence
+// among sentences. Each type's texts are read once per quiz: they do not
+// change while it runs.
 void ReviewViewModel::generateOptions()
 {
     const quint64 question = ++m_question;
-    if (m_packWords) {
+    const ItemType type = currentType();
+    if (m_optionPools.contains(type)) {
         showOptions();
         m_optionsLoad = QtFuture::makeReadyFuture();
         return;
     }
     const QString pack = packId();
+    const QString typeName = storageName(type);
     m_optionsLoad = executor()
-                        .run([pack](DatabaseHelper &db) { return db.getWordsByPack(pack); })
+                        .run([pack, typeName](DatabaseHelper &db) { return db.getItemTexts(pack, typeName); })
                         .then(this,
-                              [this, question](const QList<Word> &words) {
+                              [this, question, type](const QStringList &texts) {
                                   if (question != m_question || !m_running)
                                       return; // a later question or a closed quiz
-                                  m_packWords = words;
+                                  m_optionPools.insert(type, texts);
                                   showOptions();
                               })
                         .onFailed(this, [this](const std::exception &error) {
@@ -285,7 +301,7 @@ void ReviewViewModel::generateOptions()
 void ReviewViewModel::showOptions()
 {
     const Word item = current();
-    m_options = drawOptions(item.word, *m_packWords, m_random);
+    m_options = drawOptions(item.word, m_optionPools.value(currentType()), m_random);
     m_answered = false;
     emit quizChanged();
     if (m_mode == QuizMode::Listening)
@@ -309,6 +325,8 @@ void ReviewViewModel::submitSpelling()
         return;
     const Word item = current();
     const QString answer = normalisedSpelling(m_spellingInput);
+    if (answer.isEmpty())
+        return; // nothing typed is no answer (an Enter too many, say)
     m_answered = true;
     m_correct = isRightSpelling(answer, item);
     emit quizChanged();
@@ -322,7 +340,7 @@ void ReviewViewModel::logAnswer(const Word &item, bool correct, const QString &a
         return;
     ++m_logsInFlight;
     // The score, the mistake and what the learner answered: one transaction.
-    engine->recordQuizAnswer(m_mode, correct, item.rawId, item.word, answer)
+    engine->recordQuizAnswer(m_mode, correct, item.rawId, item.word, answer, currentType())
         .then(this, [this] { answerLogged(); })
         // Not shown to the learner: the verdict already on screen stays.
         .onFailed(this,

@@ -4,6 +4,7 @@
 #include "core/i18n/chinese_converter.h"
 #include "core/tts_service/tts_service.h"
 #include "state/app_context.h"
+#include "state/settings_manager.h"
 
 #include <QDebug>
 #include <QTimer>
@@ -155,6 +156,33 @@ void StudyCardViewModel::setItemType(ItemType type)
     m_itemType = type;
     emit itemTypeChanged();
 }
+void StudyCardViewModel::setUnit(const QString &unit)
+{
+    if (m_unit == unit)
+        return;
+    m_unit = unit;
+    emit unitChanged();
+}
+
+void StudyCardViewModel::setCategory(const QString &category)
+{
+    if (m_category == category)
+        return;
+    m_category = category;
+    emit unitChanged();
+}
+
+WordUnit StudyCardViewModel::wordUnit() const
+{
+    if (m_itemType != ItemType::Word)
+        return {};
+    bool ok = false;
+    const int number = m_unit.toInt(&ok);
+    if (ok)
+        return {.unitNo = number};
+    return {.categoryId = m_category};
+}
+
 void StudyCardViewModel::setStudyState(const StudyState &state)
 {
     m_studyState = state;
@@ -251,8 +279,36 @@ void StudyCardViewModel::start()
 
 void StudyCardViewModel::buildQueue()
 {
+    const WordUnit unit = wordUnit();
+    if (unit.isWholePack()) {
+        showQueue(queueFor(m_studyState, m_itemType));
+        return;
+    }
+    // A unit's day: its new and due words, as many as the day's limits allow.
+    const QString packId = m_studyState.packId;
+    const int newLimit = int(SettingsManager::clampDailyLimit(m_settings.dailyNewLimit));
+    const int dueLimit = int(SettingsManager::clampDailyLimit(m_settings.dailyReviewLimit));
+    const QString word = storageName(ItemType::Word);
+    executor()
+        .run([=](DatabaseHelper &db) {
+            QList<StudyCard> cards;
+            for (const Word &item : parseRecords<Word>(db.getTodayNewItems(packId, word, newLimit, unit))
+                                        + parseRecords<Word>(db.getTodayReviewItems(packId, word, dueLimit, unit)))
+                cards.append({item, {}});
+            return cards;
+        })
+        .then(this, [this](const QList<StudyCard> &cards) { showQueue(cards); })
+        .onFailed(this, [this](const std::exception &error) {
+            qDebug().noquote() << "Cannot read the unit's words: " + QString::fromUtf8(error.what());
+            emit message(tr("读取单词失败，请稍后再试"));
+            showQueue({});
+        });
+}
+
+void StudyCardViewModel::showQueue(const QList<StudyCard> &cards)
+{
     m_started = true;
-    m_cards = queueFor(m_studyState, m_itemType);
+    m_cards = cards;
     m_index = 0;
     emit cardChanged();
     if (m_itemType == ItemType::Word)
@@ -391,6 +447,7 @@ void StudyCardViewModel::advance()
 void StudyCardViewModel::complete()
 {
     const int seconds = int(m_clock.elapsed() / 1000);
+    m_completing = true;
     StudyEngine *engine = study();
     const auto done = [this] {
         if (m_finished)
@@ -407,6 +464,10 @@ void StudyCardViewModel::complete()
     // before its chain ends, and that chain then never reports back. The day
     // is stored by then, so the engine going away also finishes the screen.
     connect(engine, &QObject::destroyed, this, done);
+    connect(engine, &StudyEngine::dayCompleted, this, [this](bool starEarned) {
+        m_starEarned = starEarned;
+        emit cardChanged();
+    });
     engine->completeTodaySession(m_correct, m_wrong, seconds)
         .then(this, done)
         .onFailed(this, [this](const std::exception &error) {
@@ -414,6 +475,19 @@ void StudyCardViewModel::complete()
             setBusy(false);
         })
         .onCanceled(this, done);
+}
+
+void StudyCardViewModel::leave()
+{
+    if (m_left)
+        return;
+    m_left = true;
+    // A completed day reloads everything itself; unanswered cards changed nothing.
+    if (m_completing || m_correct + m_wrong == 0)
+        return;
+    // Queued behind the answers' writes on the one database thread, so it reads them.
+    if (StudyEngine *engine = study())
+        engine->refreshAllData();
 }
 
 void StudyCardViewModel::toggleFavorite()

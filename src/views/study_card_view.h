@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/database/database_helper.h"
 #include "state/app_settings.h"
 #include "state/study_engine.h"
 
@@ -41,6 +42,10 @@ class StudyCardViewModel : public QObject
     QML_ELEMENT
     Q_PROPERTY(ItemTypes::Type itemType READ itemType WRITE setItemType NOTIFY itemTypeChanged)
     Q_PROPERTY(StudyState studyState READ studyState WRITE setStudyState NOTIFY studyStateChanged)
+    // One unit of the pack, as its row names it in the route: a unit number or
+    // a word category. Empty: the day's queue of the whole pack.
+    Q_PROPERTY(QString unit READ unit WRITE setUnit NOTIFY unitChanged)
+    Q_PROPERTY(QString category READ category WRITE setCategory NOTIFY unitChanged)
     Q_PROPERTY(AppSettings settings READ settings WRITE setSettings NOTIFY settingsChanged)
 
     Q_PROPERTY(bool started READ started NOTIFY cardChanged)
@@ -71,6 +76,9 @@ class StudyCardViewModel : public QObject
     Q_PROPERTY(Phrase relatedPhrase READ relatedPhrase NOTIFY cardChanged)
     Q_PROPERTY(bool hasRelatedSentence READ hasRelatedSentence NOTIFY cardChanged)
     Q_PROPERTY(Sentence relatedSentence READ relatedSentence NOTIFY cardChanged)
+
+    // The finished day earned the day's star (only its first completion does).
+    Q_PROPERTY(bool starEarned READ starEarned NOTIFY cardChanged)
 
     // Days in a row, today included once it is done.
     Q_PROPERTY(int streak READ streak NOTIFY studyStateChanged)
@@ -113,6 +121,12 @@ public:
 
     ItemType itemType() const { return m_itemType; }
     void setItemType(ItemType type);
+    QString unit() const { return m_unit; }
+    void setUnit(const QString &unit);
+    QString category() const { return m_category; }
+    void setCategory(const QString &category);
+    // The unit the route names, if any; a number that does not read is no unit.
+    WordUnit wordUnit() const;
     const StudyState &studyState() const { return m_studyState; }
     void setStudyState(const StudyState &state);
     const AppSettings &settings() const { return m_settings; }
@@ -149,10 +163,14 @@ public:
     Sentence relatedSentence() const { return m_relatedSentences.value(current().rawId); }
 
     int streak() const { return m_streak; }
+    bool starEarned() const { return m_starEarned; }
 
     // Reads the queue once; waits for the engine's first load when it has not finished.
     Q_INVOKABLE void start();
     Q_INVOKABLE void toggleFlip();
+    // The learner leaves the screen: when cards were answered and the day was
+    // not completed, the engine reloads so every screen shows what was written.
+    Q_INVOKABLE void leave();
     // The verdict on the current card; ignored while one is being written.
     Q_INVOKABLE void answer(CardVerdicts::Verdict verdict);
     Q_INVOKABLE void toggleFavorite();
@@ -165,6 +183,7 @@ public:
 
 signals:
     void itemTypeChanged();
+    void unitChanged();
     void studyStateChanged();
     void settingsChanged();
     void cardChanged();
@@ -177,6 +196,7 @@ private:
     StudyEngine *study() const;
     DatabaseExecutor &executor() const;
     void buildQueue();
+    void showQueue(const QList<StudyCard> &cards);
     void speakCurrentWord();
     void afterFeedback();
     void advance();
@@ -185,6 +205,8 @@ private:
     void loadRelated(int index);
 
     ItemType m_itemType = ItemType::Word;
+    QString m_unit;
+    QString m_category;
     StudyState m_studyState;
     AppSettings m_settings;
     DatabaseExecutor *m_executor = nullptr;
@@ -207,6 +229,9 @@ private:
     QHash<QString, Phrase> m_relatedPhrases;
     QHash<QString, Sentence> m_relatedSentences;
     int m_streak = 0;
+    bool m_starEarned = false;
+    bool m_completing = false;
+    bool m_left = false;
 };
 
 // The word → phrase → sentence walk of one word card.

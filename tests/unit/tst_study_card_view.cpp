@@ -400,6 +400,102 @@ private slots:
         QVERIFY(store.study->state().isTodayCompleted);
     }
 
+    // Only the day's first completion earns the star the finished view announces.
+    void starLineOnlyForTheDaysFirstCompletion_data()
+    {
+        QTest::addColumn<bool>("doneBefore");
+        QTest::addColumn<bool>("starEarned");
+        QTest::newRow("first of the day") << false << true;
+        QTest::newRow("second of the day") << true << false;
+    }
+    void starLineOnlyForTheDaysFirstCompletion()
+    {
+        QFETCH(bool, doneBefore);
+        Store store;
+        if (doneBefore)
+            QVERIFY(awaitFuture(store.study->completeTodaySession(1, 0, 30)));
+        Screen screen(store, ItemType::Word, store.study->state());
+        for (int i = screen.vm.count(); i > 0; --i)
+            QVERIFY(screen.answer(CardVerdict::Know));
+        QVERIFY(QTest::qWaitFor([&] { return screen.vm.finished(); }, 20000));
+        QTEST(screen.vm.starEarned(), "starEarned");
+        QCOMPARE(store.sessions(), doneBefore ? 2 : 1);
+    }
+
+    // Leaving half-way reloads the engine, so the home tab and the mistakes
+    // book count what was answered; leaving without an answer reloads nothing.
+    void leavingHalfWayShowsWhatWasWritten_data()
+    {
+        QTest::addColumn<int>("answers");
+        QTest::addColumn<int>("mistakes");
+        QTest::newRow("one card not known") << 1 << 1;
+        QTest::newRow("nothing answered") << 0 << 0;
+    }
+    void leavingHalfWayShowsWhatWasWritten()
+    {
+        QFETCH(int, answers);
+        Store store;
+        Screen screen(store, ItemType::Word, store.study->state());
+        QVERIFY(screen.vm.count() > answers);
+        for (int i = 0; i < answers; ++i)
+            QVERIFY(screen.answer(CardVerdict::DontKnow));
+        // The mistakes each published state counts.
+        QList<int> published;
+        QObject::connect(store.study.get(), &StudyEngine::stateChanged, &screen.vm,
+                         [&] { published.append(store.study->state().activeMistakeCount()); });
+        screen.vm.leave();
+        screen.vm.leave(); // once is enough
+        // One reload of our own, queued behind any the screen asked for.
+        QVERIFY(awaitFuture(store.study->refreshAllData()));
+        QFETCH(int, mistakes);
+        QCOMPARE(published, answers > 0 ? (QList<int>{mistakes, mistakes}) : QList<int>{mistakes});
+        QCOMPARE(store.sessions(), 0);
+    }
+
+    // A unit's row studies that unit's words: a textbook unit by number, a
+    // category of Ogden's list, or the day's queue when the route names none.
+    void unitRouteStudiesThatUnit_data()
+    {
+        QTest::addColumn<QString>("pack");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QString>("where"); // what every card's word row must satisfy
+        QTest::newRow("textbook unit 3") << "fltrp_grade7a" << "3" << "" << "unit_no = 3";
+        QTest::newRow("ogden opposites") << "ogden_850" << "" << "qo" << "category_id = 'qo'";
+        QTest::newRow("ogden pictures") << "ogden_850" << "" << "pt" << "category_id = 'pt'";
+    }
+    void unitRouteStudiesThatUnit()
+    {
+        QFETCH(QString, pack);
+        QFETCH(QString, unit);
+        QFETCH(QString, category);
+        QFETCH(QString, where);
+        Store store(pack);
+        StudyCardViewModel vm;
+        vm.setExecutor(&store.executor);
+        vm.setStudy(store.study.get());
+        vm.setSpeaker([](const QString &, const QString &, double) {});
+        vm.setUnit(unit);
+        vm.setCategory(category);
+        vm.setStudyState(store.study->state());
+        vm.start();
+        QVERIFY(QTest::qWaitFor([&] { return vm.started(); }, 20000));
+        QCOMPARE(vm.count(), 5); // the day's new words, as many as the limit gives
+        QStringList ids;
+        for (const StudyCard &card : vm.cards())
+            ids.append("'" + card.item.rawId + "'");
+        QCOMPARE(store.db.database()
+                     .select(QStringLiteral("SELECT COUNT(*) FROM words WHERE pack_id = ? AND raw_id IN (%1) AND %2")
+                                 .arg(ids.join(","), where),
+                             {pack})
+                     .first()
+                     .first()
+                     .toInt(),
+                 5);
+        // The day's queue of the whole pack starts elsewhere.
+        QVERIFY(rawIds(vm.cards()) != rawIds(StudyCardViewModel::queueFor(store.study->state(), ItemType::Word)));
+    }
+
     // In the app, completing reloads the packs, and that replaces and deletes
     // the engine the screen is waiting on.
     void completionFinishesWhenTheEngineIsReplaced()
