@@ -4,13 +4,13 @@
 <context>
     <name>AiExplanationSheet</name>
     <message>
-        <location filename="../src/views/AiExplanationSheet.qml" line="+74"/>
-        <location line="+129"/>
+        <location filename="../src/views/AiExplanationSheet.qml" line="+75"/>
+        <location line="+153"/>
         <source>关闭</source>
         <translation>關閉</translation>
     </message>
     <message>
-        <location line="-109"/>
+        <location line="-133"/>
         <source>AI 正在思考中...</source>
         <translation>AI 正在思考中...</translation>
     </message>
@@ -20,7 +20,12 @@
         <translation>解釋獲取失敗，請檢查設置或網絡</translation>
     </message>
     <message>
-        <location line="+74"/>
+        <location line="+12"/>
+        <source>重试</source>
+        <translation>重試</translation>
+    </message>
+    <message>
+        <location line="+86"/>
         <source>语音朗读</source>
         <translation>語音朗讀</translation>
     </message>
@@ -52,11 +57,52 @@
         <source>AI 老师讲解</source>
         <translation>AI 老師講解</translation>
     </message>
+    <message>
+        <location line="+16"/>
+        <location line="+36"/>
+        <source>解释获取失败，请检查设置或网络</source>
+        <translation>解釋獲取失敗，請檢查設置或網絡</translation>
+    </message>
+    <message>
+        <location line="-17"/>
+        <source>API Key 无效或没有权限，请在设置中检查密钥</source>
+        <translation>API Key 無效或沒有權限，請在設置中檢查密鑰</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>AI 服务器出错 (状态码 %1)，请稍后再试</source>
+        <translation>AI 服務器出錯 (狀態碼 %1)，請稍後再試</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>AI 服务器拒绝了请求 (状态码 %1)，请检查接口地址和模型名称</source>
+        <translation>AI 服務器拒絕了請求 (狀態碼 %1)，請檢查接口地址和模型名稱</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>无法连接到 AI 服务器，请检查网络和接口地址</source>
+        <translation>無法連接到 AI 服務器，請檢查網絡和接口地址</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>AI 老师 %1 秒内没有回答，请稍后再试</source>
+        <translation>AI 老師 %1 秒內沒有回答，請稍後再試</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>接口地址无效，请在设置中填写以 http:// 或 https:// 开头的地址</source>
+        <translation>接口地址無效，請在設置中填寫以 http:// 或 https:// 開頭的地址</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>AI 的回答无法读取，请稍后再试</source>
+        <translation>AI 的回答無法讀取，請稍後再試</translation>
+    </message>
 </context>
 <context>
     <name>AiService</name>
     <message>
-        <location filename="../src/core/ai_service/ai_client.cpp" line="+347"/>
+        <location filename="../src/core/ai_service/ai_client.cpp" line="+356"/>
         <source>回答过长</source>
         <translation>回答過長</translation>
     </message>
@@ -544,7 +590,7 @@
 <context>
     <name>ReviewView</name>
     <message>
-        <location filename="../src/views/ReviewView.qml" line="+127"/>
+        <location filename="../src/views/ReviewView.qml" line="+128"/>
         <source>强化练习 &amp; 错题</source>
         <translation>強化練習 &amp; 錯題</translation>
     </message>
@@ -574,7 +620,7 @@
         <translation>暫無錯詞，繼續保持哦！</translation>
     </message>
     <message>
-        <location line="+86"/>
+        <location line="+89"/>
         <source>重新挑战</source>
         <translation>重新挑戰</translation>
     </message>
@@ -584,7 +630,7 @@
         <translation>點擊播放聲音</translation>
     </message>
     <message>
-        <location line="+40"/>
+        <location line="+42"/>
         <source>输入拼写</source>
         <translation>輸入拼寫</translation>
     </message>
@@ -604,7 +650,7 @@
         <translation>做錯了，正確答案是：</translation>
     </message>
     <message>
-        <location line="+38"/>
+        <location line="+39"/>
         <source>检查答案</source>
         <translation>檢查答案</translation>
     </message>
@@ -739,7 +785,7 @@
 <context>
     <name>SettingsView</name>
     <message>
-        <location filename="../src/views/SettingsView.qml" line="+163"/>
+        <location filename="../src/views/SettingsView.qml" line="+166"/>
         <source>设置</source>
         <translation>設置</translation>
     </message>
@@ -804,24 +850,24 @@
         <translation>每日新詞數</translation>
     </message>
     <message>
-        <location line="+18"/>
-        <location line="+298"/>
+        <location line="+16"/>
+        <location line="+303"/>
         <source>自定义每日新词数</source>
         <translation>自定義每日新詞數</translation>
     </message>
     <message>
-        <location line="-292"/>
+        <location line="-297"/>
         <source>每日复习数</source>
         <translation>每日複習數</translation>
     </message>
     <message>
-        <location line="+18"/>
-        <location line="+274"/>
+        <location line="+16"/>
+        <location line="+281"/>
         <source>自定义每日复习数</source>
         <translation>自定義每日複習數</translation>
     </message>
     <message>
-        <location line="-267"/>
+        <location line="-274"/>
         <source>提醒设置</source>
         <translation>提醒設置</translation>
     </message>
@@ -837,12 +883,12 @@
     </message>
     <message>
         <location line="+12"/>
-        <location line="+349"/>
+        <location line="+386"/>
         <source>提醒时间</source>
         <translation>提醒時間</translation>
     </message>
     <message>
-        <location line="-335"/>
+        <location line="-372"/>
         <source>AI 助手设置</source>
         <translation>AI 助手設置</translation>
     </message>
@@ -867,7 +913,7 @@
         <translation>API Key / 密鑰</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+5"/>
         <source>输入 API Key</source>
         <translation>輸入 API Key</translation>
     </message>
@@ -897,7 +943,7 @@
         <translation>保存配置</translation>
     </message>
     <message>
-        <location line="+37"/>
+        <location line="+40"/>
         <source>版本与更新</source>
         <translation>版本與更新</translation>
     </message>
@@ -922,35 +968,35 @@
         <translation>版本 v%1</translation>
     </message>
     <message>
-        <location line="+53"/>
+        <location line="+59"/>
         <source>请输入正整数数值</source>
         <translation>請輸入正整數數值</translation>
     </message>
     <message>
-        <location line="+11"/>
-        <location line="+51"/>
+        <location line="+23"/>
+        <location line="+66"/>
         <location line="+50"/>
         <source>取消</source>
         <translation>取消</translation>
     </message>
     <message>
-        <location line="-95"/>
-        <location line="+99"/>
+        <location line="-110"/>
+        <location line="+114"/>
         <source>确定</source>
         <translation>確定</translation>
     </message>
     <message>
-        <location line="-73"/>
+        <location line="-88"/>
         <source>修改称谓</source>
         <translation>修改稱謂</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+13"/>
         <source>输入称谓，例如：澜朵</source>
         <translation>輸入稱謂，例如：瀾朵</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+26"/>
         <source>保存</source>
         <translation>保存</translation>
     </message>
@@ -978,7 +1024,7 @@
 <context>
     <name>SettingsViewModel</name>
     <message>
-        <location filename="../src/views/settings_view.cpp" line="+31"/>
+        <location filename="../src/views/settings_view.cpp" line="+32"/>
         <source>视觉型 (偏重卡片与图形)</source>
         <translation>視覺型 (偏重卡片與圖形)</translation>
     </message>
@@ -1018,7 +1064,7 @@
         <translation>英式發音 (UK)</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+19"/>
         <source>检查更新失败，请检查网络或服务器配置</source>
         <translation>檢查更新失敗，請檢查網絡或服務器配置</translation>
     </message>
@@ -1033,12 +1079,42 @@
         <translation>淺色模式</translation>
     </message>
     <message>
-        <location line="+198"/>
+        <location line="+30"/>
+        <source>请输入 %1 到 %2 之间的整数</source>
+        <translation>請輸入 %1 到 %2 之間的整數</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>最多 %1 个字</source>
+        <translation>最多 %1 個字</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>已保存 •••• %1</source>
+        <translation>已保存 •••• %1</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>已保存 ••••</source>
+        <translation>已保存 ••••</translation>
+    </message>
+    <message>
+        <location line="+177"/>
+        <source>接口地址无效，请填写以 http:// 或 https:// 开头的地址</source>
+        <translation>接口地址無效，請填寫以 http:// 或 https:// 開頭的地址</translation>
+    </message>
+    <message>
+        <location line="+14"/>
         <source>AI 配置保存成功！</source>
         <translation>AI 配置保存成功！</translation>
     </message>
     <message>
-        <location line="+78"/>
+        <location line="+34"/>
+        <source>此版本没有在线更新服务</source>
+        <translation>此版本沒有在線更新服務</translation>
+    </message>
+    <message>
+        <location line="+50"/>
         <source>未在服务器找到更新文件 (Status: %1)</source>
         <translation>未在服務器找到更新文件 (Status: %1)</translation>
     </message>

@@ -92,6 +92,7 @@ Page {
         }
         contentItem: Label {
             text: quizButton.text
+            textFormat: Text.PlainText
             color: quizButton.textColor
             font: Theme.restyled(page.theme.bodyLarge.font, Theme.textSize.subtitle, Font.Bold)
             horizontalAlignment: Text.AlignHCenter
@@ -362,6 +363,7 @@ Page {
                                     Layout.fillWidth: true
                                     visible: text !== ""
                                     text: row.modelData.title
+                                    textFormat: Text.PlainText
                                     color: page.theme.primary
                                     font: Theme.headingFont(Theme.textSize.title, Font.Bold)
                                     elide: Text.ElideRight
@@ -370,6 +372,7 @@ Page {
                                     Layout.fillWidth: true
                                     visible: text !== ""
                                     text: row.modelData.meaning
+                                    textFormat: Text.PlainText
                                     color: page.theme.onSurface
                                     font: Theme.restyled(page.theme.bodyMedium.font, Theme.textSize.body)
                                     wrapMode: Text.Wrap
@@ -379,6 +382,7 @@ Page {
                                 Label {
                                     Layout.fillWidth: true
                                     text: row.modelData.detail
+                                    textFormat: Text.PlainText
                                     color: page.theme.hint
                                     font: Theme.restyled(page.theme.bodySmall.font, Theme.textSize.caption)
                                     elide: Text.ElideRight
@@ -485,6 +489,7 @@ Page {
                 Layout.topMargin: 24
                 Layout.bottomMargin: 12
                 text: vm.promptMeaning
+                textFormat: Text.PlainText
                 color: page.theme.onSurface
                 font: Theme.restyled(page.theme.headlineMedium.font, Theme.textSize.headlineLarge, Font.Bold)
                 horizontalAlignment: Text.AlignHCenter
@@ -501,6 +506,7 @@ Page {
                     objectName: "spellingPrompt"
                     Layout.fillWidth: true
                     text: vm.promptMeaning
+                    textFormat: Text.PlainText
                     color: page.theme.onSurface
                     font: Theme.restyled(page.theme.headlineMedium.font, Theme.textSize.headline, Font.Bold)
                     horizontalAlignment: Text.AlignHCenter
@@ -591,6 +597,7 @@ Page {
                     Label {
                         Layout.fillWidth: true
                         text: vm.current.word
+                        textFormat: Text.PlainText
                         color: page.theme.onSurface
                         font: Theme.restyled(page.theme.bodyLarge.font, Theme.textSize.titleLarge, Font.Bold)
                         horizontalAlignment: Text.AlignHCenter
