@@ -250,13 +250,13 @@
     </message>
     <message>
         <location line="+1"/>
-        <source>🦸♂️ 启动你的“学习超能力”</source>
-        <translation>🦸♂️ 啟動你的“學習超能力”</translation>
+        <source>视觉、听觉、拼写还是说？</source>
+        <translation>視覺、聽覺、拼寫還是說？</translation>
     </message>
     <message>
         <location line="+0"/>
-        <source>视觉、听觉、拼写还是说？</source>
-        <translation>視覺、聽覺、拼寫還是說？</translation>
+        <source>🦸‍♂️ 启动你的“学习超能力”</source>
+        <translation>🦸‍♂️ 啟動你的“學習超能力”</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -590,7 +590,7 @@
 <context>
     <name>ReviewView</name>
     <message>
-        <location filename="../src/views/ReviewView.qml" line="+128"/>
+        <location filename="../src/views/ReviewView.qml" line="+135"/>
         <source>强化练习 &amp; 错题</source>
         <translation>強化練習 &amp; 錯題</translation>
     </message>
@@ -610,7 +610,7 @@
         <translation>關閉</translation>
     </message>
     <message>
-        <location line="+92"/>
+        <location line="+105"/>
         <source>开始练习</source>
         <translation>開始練習</translation>
     </message>
@@ -658,6 +658,16 @@
         <location line="+10"/>
         <source>下一题</source>
         <translation>下一題</translation>
+    </message>
+    <message>
+        <location line="+52"/>
+        <source>再看看这些词：</source>
+        <translation>再看看這些詞：</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>完成</source>
+        <translation>完成</translation>
     </message>
 </context>
 <context>
@@ -754,17 +764,32 @@
         <translation>%1 個錯詞需要消滅</translation>
     </message>
     <message>
-        <location line="+54"/>
+        <location line="+6"/>
+        <source>全部答对，太棒了！🎉</source>
+        <translation>全部答對，太棒了！🎉</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>本轮练习完成！</source>
+        <translation>本輪練習完成！</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>答对 %1 题，答错 %2 题</source>
+        <translation>答對 %1 題，答錯 %2 題</translation>
+    </message>
+    <message>
+        <location line="+65"/>
         <source>词库暂无单词进行此练习，先去多背几个词吧！</source>
         <translation>詞庫暫無單詞進行此練習，先去多背幾個詞吧！</translation>
     </message>
     <message>
-        <location line="+153"/>
+        <location line="+171"/>
         <source>🎉 恭喜完成这轮强化练习！</source>
         <translation>🎉 恭喜完成這輪強化練習！</translation>
     </message>
     <message>
-        <location filename="../src/views/review_view.h" line="+130"/>
+        <location filename="../src/views/review_view.h" line="+147"/>
         <source>提示: %1</source>
         <translation>提示: %1</translation>
     </message>

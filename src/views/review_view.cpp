@@ -146,7 +146,7 @@ QVariantList ReviewViewModel::dashboardCards() const
         std::optional<QuizMode> mode;
     };
     const QList<Card> cards = {
-        {QStringLiteral("🧙♂️ ") + tr("学习魔法卡片"), tr("掌握科学的英语背词与复习方法，激发学习潜能！"),
+        {QStringLiteral("🧙\u200D♂️ ") + tr("学习魔法卡片"), tr("掌握科学的英语背词与复习方法，激发学习潜能！"),
          Palette::teal, QStringLiteral("/learning-tips"), {}},
         {QStringLiteral("🪄 ") + tr("AI 魔法小测"),
          tr("让 AI 老师为你定制生成词汇、拼写或翻译测试题，答错会自动加入错题本！"), Palette::deepPurple,
@@ -195,6 +195,29 @@ QVariantList ReviewViewModel::mistakeRows() const
 QString ReviewViewModel::mistakeHeader() const
 {
     return tr("%1 个错词需要消灭").arg(m_studyState.activeMistakes.size());
+}
+
+QString ReviewViewModel::summaryTitle() const
+{
+    if (wrongCount() == 0)
+        return tr("全部答对，太棒了！🎉");
+    return tr("本轮练习完成！");
+}
+
+QString ReviewViewModel::summaryLine() const
+{
+    return tr("答对 %1 题，答错 %2 题").arg(rightCount()).arg(wrongCount());
+}
+
+QStringList ReviewViewModel::wrongWords() const
+{
+    QStringList words;
+    for (qsizetype i = 0; i < m_results.size() && i < m_items.size(); ++i) {
+        const QString &word = m_items.at(i).item.word;
+        if (m_results.at(i) == Result::Wrong && !words.contains(word))
+            words.append(word);
+    }
+    return words;
 }
 
 void ReviewViewModel::setSpellingInput(const QString &text)
@@ -258,6 +281,8 @@ void ReviewViewModel::startQuiz(QuizMode mode, const QList<QuizItem> &items, std
     for (qsizetype i = m_items.size() - 1; i > 0; --i)
         m_items.swapItemsAt(i, m_random.bounded(int(i + 1)));
     m_running = true;
+    m_finished = false;
+    m_results = QList<Result>(m_items.size(), Result::Open);
     m_mode = mode;
     m_index = 0;
     m_options.clear();
@@ -310,18 +335,19 @@ void ReviewViewModel::showOptions()
 
 void ReviewViewModel::chooseOption(const QString &option)
 {
-    if (!m_running || m_answered || m_items.isEmpty())
+    if (!m_running || m_finished || m_answered || m_items.isEmpty())
         return;
     const Word item = current();
     m_answered = true;
     m_correct = isRightChoice(option, item);
+    m_results[m_index] = m_correct ? Result::Right : Result::Wrong;
     emit quizChanged();
     logAnswer(item, m_correct, option);
 }
 
 void ReviewViewModel::submitSpelling()
 {
-    if (!m_running || m_answered || m_items.isEmpty())
+    if (!m_running || m_finished || m_answered || m_items.isEmpty())
         return;
     const Word item = current();
     const QString answer = normalisedSpelling(m_spellingInput);
@@ -329,6 +355,7 @@ void ReviewViewModel::submitSpelling()
         return; // nothing typed is no answer (an Enter too many, say)
     m_answered = true;
     m_correct = isRightSpelling(answer, item);
+    m_results[m_index] = m_correct ? Result::Right : Result::Wrong;
     emit quizChanged();
     logAnswer(item, m_correct, answer);
 }
@@ -386,7 +413,7 @@ void ReviewViewModel::showHint()
 
 void ReviewViewModel::next()
 {
-    if (!m_running)
+    if (!m_running || m_finished)
         return;
     if (m_index < m_items.size() - 1) {
         ++m_index;
@@ -397,20 +424,27 @@ void ReviewViewModel::next()
         generateOptions();
         return;
     }
-    m_running = false;
+    // The round's summary stays until the learner closes it; the book reloads now.
+    m_finished = true;
     ++m_question;
     emit quizChanged();
     refreshWhenLogged();
-    emit message(tr("🎉 恭喜完成这轮强化练习！"), QColor::fromRgba(Palette::green));
 }
 
 void ReviewViewModel::closeQuiz()
 {
     if (!m_running)
         return;
+    const bool wasFinished = m_finished;
     m_running = false;
+    m_finished = false;
     ++m_question;
     emit quizChanged();
+    if (wasFinished) {
+        if (wrongCount() == 0)
+            emit message(tr("🎉 恭喜完成这轮强化练习！"), QColor::fromRgba(Palette::green));
+        return; // reloaded when the summary came up
+    }
     // What was answered shows in the mistakes book the learner goes back to.
     refreshWhenLogged();
 }

@@ -49,6 +49,16 @@ class ReviewViewModel : public QObject
     Q_PROPERTY(int count READ count NOTIFY quizChanged)
     Q_PROPERTY(int currentIndex READ currentIndex NOTIFY quizChanged)
     Q_PROPERTY(qreal progress READ progress NOTIFY quizChanged)
+    // "3 / 15": the question shown and how many there are.
+    Q_PROPERTY(QString counterText READ counterText NOTIFY quizChanged)
+    // After the last question: the round's summary, until the learner closes it.
+    Q_PROPERTY(bool finished READ finished NOTIFY quizChanged)
+    Q_PROPERTY(int rightCount READ rightCount NOTIFY quizChanged)
+    Q_PROPERTY(int wrongCount READ wrongCount NOTIFY quizChanged)
+    Q_PROPERTY(QString summaryTitle READ summaryTitle NOTIFY quizChanged)
+    Q_PROPERTY(QString summaryLine READ summaryLine NOTIFY quizChanged)
+    // The items answered wrong, in asking order: the ones to look at again.
+    Q_PROPERTY(QStringList wrongWords READ wrongWords NOTIFY quizChanged)
     Q_PROPERTY(Word current READ current NOTIFY quizChanged)
     Q_PROPERTY(QString promptMeaning READ promptMeaning NOTIFY quizChanged)
     // The meaning above the options: every choice but listening asks by meaning
@@ -118,6 +128,13 @@ public:
     int count() const { return int(m_items.size()); }
     int currentIndex() const { return m_index; }
     qreal progress() const { return m_items.isEmpty() ? 0.0 : qreal(m_index + 1) / qreal(m_items.size()); }
+    QString counterText() const { return QStringLiteral("%1 / %2").arg(m_index + 1).arg(m_items.size()); }
+    bool finished() const { return m_finished; }
+    int rightCount() const { return int(std::count(m_results.begin(), m_results.end(), Result::Right)); }
+    int wrongCount() const { return int(std::count(m_results.begin(), m_results.end(), Result::Wrong)); }
+    QString summaryTitle() const;
+    QString summaryLine() const;
+    QStringList wrongWords() const;
     const QList<QuizItem> &items() const { return m_items; }
     Word current() const { return m_items.value(m_index).item; }
     ItemType currentType() const { return m_items.value(m_index).type; }
@@ -142,7 +159,8 @@ public:
     Q_INVOKABLE void submitSpelling();
     Q_INVOKABLE void showHint();
     Q_INVOKABLE void next();
-    // The cross: back to the tabs; what was answered stays logged and reaches the mistakes book.
+    // The cross, or "完成" under the summary: back to the tabs; what was
+    // answered stays logged and reaches the mistakes book.
     Q_INVOKABLE void closeQuiz();
     Q_INVOKABLE void speakWord() { speakText(current().word); }
     Q_INVOKABLE void speakText(const QString &text);
@@ -175,7 +193,11 @@ private:
     Speaker m_speaker;
     QRandomGenerator m_random;
 
+    enum class Result { Open, Right, Wrong };
+
     bool m_running = false;
+    bool m_finished = false;
+    QList<Result> m_results; // per question, in asking order
     QuizMode m_mode = QuizMode::Card;
     QList<QuizItem> m_items;
     QHash<ItemType, QStringList> m_optionPools; // per item type, for the running quiz

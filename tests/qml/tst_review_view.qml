@@ -87,6 +87,7 @@ TestCase {
         verify(!findChild(page, "reviewPages").visible)
         compare(findChild(page, "option3").text, vm.options[3])
         compare(findChild(page, "meaningPrompt").text, vm.promptMeaning)
+        compare(findChild(page, "quizCounter").text, "1 / " + vm.count)
         keyClick(Qt.Key_Escape)
         verify(!vm.quizRunning)
         verify(findChild(page, "reviewPages").visible)

@@ -406,7 +406,7 @@ private slots:
         QCOMPARE(vm.mistakeHeader(), "<1 个错词需要消灭>");
         QCOMPARE(vm.mistakeRows().first().toMap()["detail"].toString(), "<次错误: 2  |  模式: <词义选择>>");
         QCOMPARE(ReviewViewModel::titleForMode(QuizMode::Listening), "<强化训练: <听音识词>>");
-        QCOMPARE(vm.dashboardCards().first().toMap()["title"].toString(), "🧙♂️ <学习魔法卡片>");
+        QCOMPARE(vm.dashboardCards().first().toMap()["title"].toString(), "🧙\u200D♂️ <学习魔法卡片>");
         QCOMPARE(tips.greeting(), "<Hey 小明，掌握这些神奇的“学习魔法”，能让你的英语学得轻松又好玩哦！✨>");
         const QVariantMap tip = LearningTipsViewModel::tips().first().toMap();
         QCOMPARE(tip["title"].toString(), "<🧩 单词就像乐高积木>");
@@ -512,6 +512,7 @@ private slots:
         QVERIFY(quiz.startFromPack(QuizMode::Listening));
         QSignalSpy messages(&quiz.vm, &ReviewViewModel::message);
         for (int i = 0; i < 3; ++i) {
+            QCOMPARE(quiz.vm.counterText(), QStringLiteral("%1 / 3").arg(i + 1));
             QCOMPARE(quiz.vm.options().size(), 2);
             QCOMPARE(quiz.spoken.last(), quiz.vm.current().word);
             quiz.vm.chooseOption(quiz.vm.current().word);
@@ -523,7 +524,12 @@ private slots:
                 QVERIFY(quiz.optionsReady());
             }
         }
-        QVERIFY(!quiz.vm.quizRunning());
+        // The summary first; closing it brings the tabs and, for a clean round, the green message.
+        QVERIFY(quiz.vm.quizRunning() && quiz.vm.finished());
+        QCOMPARE(quiz.vm.summaryTitle(), "全部答对，太棒了！🎉");
+        QCOMPARE(messages.size(), 0);
+        quiz.vm.closeQuiz();
+        QVERIFY(!quiz.vm.quizRunning() && !quiz.vm.finished());
         QCOMPARE(messages.size(), 1);
         QCOMPARE(messages.first().at(0).toString(), "🎉 恭喜完成这轮强化练习！");
         QCOMPARE(messages.first().at(1).value<QColor>(), QColor::fromRgba(Palette::green));
@@ -742,10 +748,11 @@ private slots:
             QVERIFY(quiz.optionsReady());
             quiz.vm.chooseOption(quiz.wrongOption());
             quiz.vm.next(); // while the answer is still being written
+            QVERIFY(quiz.vm.finished()); // the book reloads under the summary
         } else {
             quiz.vm.closeQuiz();
+            QVERIFY(!quiz.vm.quizRunning());
         }
-        QVERIFY(!quiz.vm.quizRunning());
         const int expected = finish ? 2 : 1;
         QTRY_COMPARE_WITH_TIMEOUT(quiz.vm.mistakeRows().size(), expected, 20000);
         QVERIFY(quiz.logged());
@@ -754,6 +761,69 @@ private slots:
         for (const QVariant &row : quiz.vm.mistakeRows())
             QVERIFY2(row.toMap()["detail"].toString() == "次错误: 1  |  模式: 词义选择",
                      qPrintable(row.toMap()["detail"].toString()));
+    }
+
+    // The round ends on a summary: how many right and wrong, and the words to
+    // look at again, whatever the share of wrong answers.
+    void roundEndsOnASummary_data()
+    {
+        QTest::addColumn<QList<bool>>("right"); // per question, in asking order
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("wrongWords");
+        QTest::newRow("all right") << QList<bool>{true, true, true, true} << "全部答对，太棒了！🎉"
+                                   << "答对 4 题，答错 0 题" << 0;
+        QTest::newRow("half wrong") << QList<bool>{true, false, true, false} << "本轮练习完成！"
+                                    << "答对 2 题，答错 2 题" << 2;
+        QTest::newRow("all wrong") << QList<bool>{false, false, false, false} << "本轮练习完成！"
+                                   << "答对 0 题，答错 4 题" << 4;
+    }
+    void roundEndsOnASummary()
+    {
+        QFETCH(QList<bool>, right);
+        QFETCH(int, wrongWords);
+        Quiz quiz({"apple", "go", "cat", "dog"});
+        QVERIFY(quiz.startFromPack(QuizMode::Meaning));
+        QStringList missed;
+        for (qsizetype i = 0; i < right.size(); ++i) {
+            QCOMPARE(quiz.vm.counterText(), QStringLiteral("%1 / 4").arg(i + 1));
+            QVERIFY(!quiz.vm.finished());
+            if (right[i]) {
+                quiz.vm.chooseOption(quiz.vm.current().word);
+            } else {
+                missed.append(quiz.vm.current().word);
+                quiz.vm.chooseOption(quiz.wrongOption());
+            }
+            quiz.vm.next();
+            if (i < right.size() - 1)
+                QVERIFY(quiz.optionsReady());
+        }
+        QVERIFY(quiz.vm.finished());
+        QTEST(quiz.vm.summaryTitle(), "title");
+        QTEST(quiz.vm.summaryLine(), "line");
+        QCOMPARE(quiz.vm.wrongWords(), missed);
+        QCOMPARE(quiz.vm.wrongWords().size(), wrongWords);
+        quiz.vm.next(); // the summary takes no more answers
+        quiz.vm.chooseOption("apple");
+        QCOMPARE(quiz.vm.rightCount() + quiz.vm.wrongCount(), 4);
+        QVERIFY(quiz.logged());
+        QCOMPARE(quiz.openMistakes().size(), wrongWords);
+    }
+
+    // A person emoji with a sign is one symbol only with the joiner between them.
+    void emojiKeepTheirJoiner_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("wizard card") << ReviewViewModel().dashboardCards().first().toMap()["title"].toString();
+        QTest::newRow("superhero tip") << LearningTipsViewModel::tips().at(3).toMap()["title"].toString();
+    }
+    void emojiKeepTheirJoiner()
+    {
+        QFETCH(QString, text);
+        const qsizetype sign = text.indexOf(QChar(0x2642));
+        QVERIFY(sign > 0);
+        QCOMPARE(text.at(sign - 1), QChar(0x200D));
+        QVERIFY(text.at(sign - 2).isLowSurrogate()); // right after the person
     }
 
     void tips()
