@@ -784,9 +784,14 @@
         <translation>詞庫暫無單詞進行此練習，先去多背幾個詞吧！</translation>
     </message>
     <message>
-        <location line="+171"/>
+        <location line="+172"/>
         <source>🎉 恭喜完成这轮强化练习！</source>
         <translation>🎉 恭喜完成這輪強化練習！</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>暂时无法播放发音，请检查电脑的声音设置</source>
+        <translation>暫時無法播放發音，請檢查電腦的聲音設置</translation>
     </message>
     <message>
         <location filename="../src/views/review_view.h" line="+147"/>
@@ -1301,7 +1306,7 @@
         <translation>今日學習任務</translation>
     </message>
     <message>
-        <location line="+176"/>
+        <location line="+178"/>
         <source>点击卡片查看释义</source>
         <translation>點擊卡片查看釋義</translation>
     </message>
@@ -1336,12 +1341,7 @@
         <translation>核心意象</translation>
     </message>
     <message>
-        <location line="+17"/>
-        <source>英文释义</source>
-        <translation>英文釋義</translation>
-    </message>
-    <message>
-        <location line="+14"/>
+        <location line="+31"/>
         <source>英文例句</source>
         <translation>英文例句</translation>
     </message>
@@ -1459,12 +1459,47 @@
         <translation>【句子類型】</translation>
     </message>
     <message>
-        <location line="+194"/>
+        <location line="+9"/>
+        <source>陈述句</source>
+        <translation>陳述句</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>疑问句</source>
+        <translation>疑問句</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>祈使句</source>
+        <translation>祈使句</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>感叹句</source>
+        <translation>感嘆句</translation>
+    </message>
+    <message>
+        <location line="+136"/>
+        <source>英文释义</source>
+        <translation>英文釋義</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>学习要点</source>
+        <translation>學習要點</translation>
+    </message>
+    <message>
+        <location line="+77"/>
         <source>读取单词失败，请稍后再试</source>
         <translation>讀取單詞失敗，請稍後再試</translation>
     </message>
     <message>
-        <location line="+217"/>
+        <location line="+250"/>
+        <source>暂时无法播放发音，请检查电脑的声音设置</source>
+        <translation>暫時無法播放發音，請檢查電腦的聲音設置</translation>
+    </message>
+    <message>
+        <location line="+13"/>
         <source>请先在设置页中开启 AI 助手并配置 API Key</source>
         <translation>請先在設置頁中開啟 AI 助手並配置 API Key</translation>
     </message>

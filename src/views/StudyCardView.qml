@@ -300,6 +300,8 @@ Page {
 
                     Rectangle {
                         objectName: "badge"
+                        // Phrases, sentences and textbook words have no category to name.
+                        visible: vm.badgeText !== ""
                         Layout.alignment: Qt.AlignHCenter
                         implicitWidth: badgeLabel.implicitWidth + 24
                         implicitHeight: badgeLabel.implicitHeight + 10
@@ -438,7 +440,7 @@ Page {
                                 iconSize: 36
                                 implicitWidth: 48
                                 implicitHeight: 48
-                                iconName: "star-outline"
+                                iconName: vm.favorite ? "star" : "star-outline"
                                 tint: page.theme.warning
                                 Accessible.name: qsTr("收藏")
                                 onClicked: vm.toggleFavorite()
@@ -509,7 +511,7 @@ Page {
 
                         SectionTitle {
                             visible: vm.notes !== ""
-                            title: qsTr("英文释义")
+                            title: vm.notesTitle
                         }
                         Label {
                             objectName: "backNotes"

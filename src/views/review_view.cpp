@@ -282,6 +282,7 @@ void ReviewViewModel::startQuiz(QuizMode mode, const QList<QuizItem> &items, std
         m_items.swapItemsAt(i, m_random.bounded(int(i + 1)));
     m_running = true;
     m_finished = false;
+    m_speechFailureSaid = false;
     m_results = QList<Result>(m_items.size(), Result::Open);
     m_mode = mode;
     m_index = 0;
@@ -456,5 +457,16 @@ void ReviewViewModel::speakText(const QString &text)
     if (m_speaker)
         m_speaker(text, m_settings.accent, kSpeechRate);
     else
-        TtsService::instance().speak(text, m_settings.accent, kSpeechRate);
+        TtsService::instance().speak(text, m_settings.accent, kSpeechRate, [self = QPointer(this)] {
+            if (self)
+                self->noteSpeechFailure();
+        });
+}
+
+void ReviewViewModel::noteSpeechFailure()
+{
+    if (m_speechFailureSaid)
+        return;
+    m_speechFailureSaid = true;
+    emit message(tr("暂时无法播放发音，请检查电脑的声音设置"), problemTint());
 }

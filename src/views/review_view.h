@@ -164,6 +164,8 @@ public:
     Q_INVOKABLE void closeQuiz();
     Q_INVOKABLE void speakWord() { speakText(current().word); }
     Q_INVOKABLE void speakText(const QString &text);
+    // Speech could not be played: said once per quiz, not at every question.
+    void noteSpeechFailure();
 
 signals:
     void studyStateChanged();
@@ -197,6 +199,7 @@ private:
 
     bool m_running = false;
     bool m_finished = false;
+    bool m_speechFailureSaid = false;
     QList<Result> m_results; // per question, in asking order
     QuizMode m_mode = QuizMode::Card;
     QList<QuizItem> m_items;

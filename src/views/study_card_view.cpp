@@ -111,12 +111,41 @@ QString StudyCardViewModel::noteHeading(NoteHeading heading)
     return QString();
 }
 
+QString StudyCardViewModel::sentenceTypeName(const QString &stored)
+{
+    const QString type = stored.trimmed().toLower();
+    if (type == u"statement")
+        return tr("陈述句");
+    if (type == u"question")
+        return tr("疑问句");
+    if (type == u"command" || type == u"imperative")
+        return tr("祈使句");
+    if (type == u"exclamation")
+        return tr("感叹句");
+    return stored; // already a name (older packs store the Chinese one)
+}
+
+QString StudyCardViewModel::noteContent(const CardNote &note)
+{
+    if (note.heading == NoteHeading::SentenceType)
+        return sentenceTypeName(note.text);
+    if (note.heading == NoteHeading::UsageNote)
+        return note.text;
+    // The other notes are lists as the packs store them, joined with bare commas.
+    QStringList items;
+    for (const QString &item : note.text.split(u','))
+        if (const QString trimmed = item.trimmed(); !trimmed.isEmpty())
+            items.append(trimmed);
+    return items.join(note.heading == NoteHeading::GrammarPoints ? QStringLiteral("、") : QStringLiteral(", "));
+}
+
 QString StudyCardViewModel::notesText(const QList<CardNote> &notes, ChineseScript script)
 {
     QStringList blocks;
     for (const CardNote &note : notes) {
-        if (!note.text.isEmpty())
-            blocks.append(noteHeading(note.heading) + u'\n' + ChineseConverter::inScript(note.text, script));
+        const QString content = noteContent(note);
+        if (!content.isEmpty())
+            blocks.append(noteHeading(note.heading) + u'\n' + ChineseConverter::inScript(content, script));
     }
     return blocks.join(QStringLiteral("\n\n"));
 }
@@ -226,6 +255,11 @@ QString StudyCardViewModel::notes() const
     return notesText(card.notes, m_settings.chineseScript);
 }
 
+QString StudyCardViewModel::notesTitle() const
+{
+    return m_cards.value(m_index).notes.isEmpty() ? tr("英文释义") : tr("学习要点");
+}
+
 bool StudyCardViewModel::hasPhonetic() const
 {
     const Word item = current();
@@ -310,6 +344,7 @@ void StudyCardViewModel::showQueue(const QList<StudyCard> &cards)
     m_started = true;
     m_cards = cards;
     m_index = 0;
+    loadFavorites();
     emit cardChanged();
     if (m_itemType == ItemType::Word)
         loadRelated(0);
@@ -320,6 +355,27 @@ void StudyCardViewModel::showQueue(const QList<StudyCard> &cards)
         return;
     }
     speakCurrentWord();
+}
+
+void StudyCardViewModel::loadFavorites()
+{
+    if (m_cards.isEmpty())
+        return;
+    const QString packId = m_cards.first().item.packId;
+    const QString type = storageName(m_itemType);
+    m_favoritesLoad = executor()
+                          .run([packId, type](DatabaseHelper &db) { return db.getFavoriteItemIds(packId, type); })
+                          .then(this,
+                                [this](const QStringList &ids) {
+                                    // A toggle made meanwhile wins over what was read before it.
+                                    for (const QString &id : ids)
+                                        if (!m_toggledHere.contains(id))
+                                            m_favorites.insert(id);
+                                    emit cardChanged();
+                                })
+                          .onFailed(this, [](const std::exception &error) {
+                              qDebug().noquote() << "Cannot read the favourites: " + QString::fromUtf8(error.what());
+                          });
 }
 
 void StudyCardViewModel::loadRelated(int index)
@@ -493,8 +549,21 @@ void StudyCardViewModel::leave()
 void StudyCardViewModel::toggleFavorite()
 {
     const Word item = current();
-    if (StudyEngine *engine = study(); engine && !item.rawId.isEmpty())
-        engine->toggleFavorite(item.rawId, m_itemType); // not waited for
+    StudyEngine *engine = study();
+    if (!engine || item.rawId.isEmpty())
+        return;
+    const auto flip = [this, id = item.rawId] {
+        if (!m_favorites.remove(id))
+            m_favorites.insert(id);
+        emit cardChanged();
+    };
+    // Shown at once; put back should the store refuse.
+    m_toggledHere.insert(item.rawId);
+    flip();
+    engine->toggleFavorite(item.rawId, m_itemType).onFailed(this, [flip](const std::exception &error) {
+        qDebug().noquote() << "Cannot change the favourite mark: " + QString::fromUtf8(error.what());
+        flip();
+    });
 }
 
 void StudyCardViewModel::speakText(const QString &text, double rate)
@@ -504,7 +573,18 @@ void StudyCardViewModel::speakText(const QString &text, double rate)
     if (m_speaker)
         m_speaker(text, m_settings.accent, rate);
     else
-        TtsService::instance().speak(text, m_settings.accent, rate);
+        TtsService::instance().speak(text, m_settings.accent, rate, [self = QPointer(this)] {
+            if (self)
+                self->noteSpeechFailure();
+        });
+}
+
+void StudyCardViewModel::noteSpeechFailure()
+{
+    if (m_speechFailureSaid)
+        return;
+    m_speechFailureSaid = true;
+    emit message(tr("暂时无法播放发音，请检查电脑的声音设置"));
 }
 
 void StudyCardViewModel::speakCurrentWord()

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
@@ -70,8 +71,12 @@ class StudyCardViewModel : public QObject
     Q_PROPERTY(QString exampleZh READ exampleZh NOTIFY cardChanged)
     Q_PROPERTY(QString coreSense READ coreSense NOTIFY cardChanged)
     Q_PROPERTY(QString notes READ notes NOTIFY cardChanged)
+    // The heading over the notes: a word's English definition, or a phrase's or sentence's study notes.
+    Q_PROPERTY(QString notesTitle READ notesTitle NOTIFY cardChanged)
     Q_PROPERTY(bool showExample READ showExample NOTIFY cardChanged)
     Q_PROPERTY(bool showContextChain READ showContextChain NOTIFY cardChanged)
+    // The current card is marked as favourite (as stored, then as toggled here).
+    Q_PROPERTY(bool favorite READ favorite NOTIFY cardChanged)
     Q_PROPERTY(bool hasRelatedPhrase READ hasRelatedPhrase NOTIFY cardChanged)
     Q_PROPERTY(Phrase relatedPhrase READ relatedPhrase NOTIFY cardChanged)
     Q_PROPERTY(bool hasRelatedSentence READ hasRelatedSentence NOTIFY cardChanged)
@@ -103,6 +108,10 @@ public:
     static StudyCard cardFromPhrase(const Phrase &phrase);
     static StudyCard cardFromSentence(const Sentence &sentence);
     static QString noteHeading(NoteHeading heading);
+    // A note's content as the learner reads it: lists with a blank after each
+    // comma (Chinese ones with 、), a sentence type by its Chinese name.
+    static QString noteContent(const CardNote &note);
+    static QString sentenceTypeName(const QString &stored);
     // The headed notes, each heading on its own line above its content in the script.
     static QString notesText(const QList<CardNote> &notes, ChineseScript script);
     // The queue for an item type: new items first, then due ones.
@@ -155,8 +164,12 @@ public:
     QString coreSense() const { return current().coreSenseIn(m_settings.chineseScript); }
     // The English definition of a word, the usage and grammar notes of a phrase or sentence.
     QString notes() const;
+    QString notesTitle() const;
     bool showExample() const;
     bool showContextChain() const;
+    bool favorite() const { return m_favorites.contains(current().rawId); }
+    // Finishes when the queue's favourite marks have been read.
+    QFuture<void> pendingFavorites() const { return m_favoritesLoad; }
     bool hasRelatedPhrase() const { return m_relatedPhrases.contains(current().rawId); }
     Phrase relatedPhrase() const { return m_relatedPhrases.value(current().rawId); }
     bool hasRelatedSentence() const { return m_relatedSentences.contains(current().rawId); }
@@ -177,6 +190,8 @@ public:
     Q_INVOKABLE void speakText(const QString &text, double rate = kWordRate);
     Q_INVOKABLE void speakWord() { speakText(current().word, kWordRate); }
     Q_INVOKABLE void speakExample() { speakText(exampleText(), kExampleRate); }
+    // Speech could not be played: said once per study session, not at every card.
+    void noteSpeechFailure();
     // Asks for the sheet once the assistant is on and has a key; otherwise the
     // orange message. The key may have to be read from the keychain first.
     Q_INVOKABLE void openAiExplanation(const QString &mode);
@@ -203,6 +218,7 @@ private:
     void complete();
     void setBusy(bool busy);
     void loadRelated(int index);
+    void loadFavorites();
 
     ItemType m_itemType = ItemType::Word;
     QString m_unit;
@@ -229,7 +245,11 @@ private:
     QHash<QString, Phrase> m_relatedPhrases;
     QHash<QString, Sentence> m_relatedSentences;
     int m_streak = 0;
+    QSet<QString> m_favorites;
+    QSet<QString> m_toggledHere;
+    QFuture<void> m_favoritesLoad;
     bool m_starEarned = false;
+    bool m_speechFailureSaid = false;
     bool m_completing = false;
     bool m_left = false;
 };

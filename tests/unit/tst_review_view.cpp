@@ -810,6 +810,37 @@ private slots:
         QCOMPARE(quiz.openMistakes().size(), wrongWords);
     }
 
+    // Speech that cannot be played is said once per quiz, in orange.
+    void speechFailureIsSaidOncePerQuiz_data()
+    {
+        QTest::addColumn<int>("failures");
+        QTest::addColumn<int>("said");
+        QTest::newRow("none") << 0 << 0;
+        QTest::newRow("one") << 1 << 1;
+        QTest::newRow("every question") << 4 << 1;
+    }
+    void speechFailureIsSaidOncePerQuiz()
+    {
+        QFETCH(int, failures);
+        QFETCH(int, said);
+        Quiz quiz({"apple", "go", "cat", "dog"});
+        QVERIFY(quiz.startFromPack(QuizMode::Listening));
+        QSignalSpy messages(&quiz.vm, &ReviewViewModel::message);
+        for (int i = 0; i < failures; ++i)
+            quiz.vm.noteSpeechFailure();
+        QCOMPARE(messages.size(), said);
+        if (said) {
+            QCOMPARE(messages.first().at(0).toString(), "暂时无法播放发音，请检查电脑的声音设置");
+            QCOMPARE(messages.first().at(1).value<QColor>(), kOrange);
+        }
+        // The next quiz says it again, once.
+        quiz.vm.closeQuiz();
+        QVERIFY(quiz.startFromPack(QuizMode::Listening));
+        quiz.vm.noteSpeechFailure();
+        quiz.vm.noteSpeechFailure();
+        QCOMPARE(messages.size(), said + 1);
+    }
+
     // A person emoji with a sign is one symbol only with the joiner between them.
     void emojiKeepTheirJoiner_data()
     {

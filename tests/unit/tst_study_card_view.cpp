@@ -179,10 +179,10 @@ private slots:
         QVERIFY(card.item.meaningZhTw.isEmpty());
         // The empty grammar points are skipped, the order is fixed.
         QCOMPARE(StudyCardViewModel::notesText(card.notes, ChineseScript::Simplified),
-                 "【用法说明】\nafter 后接宾语\n\n【关联单词】\nlook,after");
+                 "【用法说明】\nafter 后接宾语\n\n【关联单词】\nlook, after");
         // Only the content is converted; the headings are interface texts of the translation.
         QCOMPARE(StudyCardViewModel::notesText(card.notes, ChineseScript::Traditional),
-                 "【用法说明】\nafter 後接賓語\n\n【关联单词】\nlook,after");
+                 "【用法说明】\nafter 後接賓語\n\n【关联单词】\nlook, after");
     }
 
     void sentenceBecomesCardWithNotes_data()
@@ -191,9 +191,9 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("notes");
         QTest::newRow("english") << "I like tea." << "I like tea."
-                                 << "【语法要点】\n一般现在时\n\n【重点单词】\nlike,tea\n\n【句子类型】\n陈述句";
+                                 << "【语法要点】\n一般现在时\n\n【重点单词】\nlike, tea\n\n【句子类型】\n陈述句";
         QTest::newRow("only chinese") << "" << "我喜欢茶。"
-                                      << "【语法要点】\n一般现在时\n\n【重点单词】\nlike,tea\n\n【句子类型】\n陈述句";
+                                      << "【语法要点】\n一般现在时\n\n【重点单词】\nlike, tea\n\n【句子类型】\n陈述句";
     }
     void sentenceBecomesCardWithNotes()
     {
@@ -216,7 +216,59 @@ private slots:
         s.relatedPhrases = "like tea";
         s.sentenceType.clear();
         QCOMPARE(StudyCardViewModel::notesText(StudyCardViewModel::cardFromSentence(s).notes, ChineseScript::Simplified),
-                 "【语法要点】\n一般现在时\n\n【重点单词】\nlike,tea\n\n【重点短语】\nlike tea");
+                 "【语法要点】\n一般现在时\n\n【重点单词】\nlike, tea\n\n【重点短语】\nlike tea");
+    }
+
+    // Notes read as Chinese labels and spaced lists, never as raw stored values.
+    void noteContentIsReadable_data()
+    {
+        QTest::addColumn<int>("heading");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("statement") << int(NoteHeading::SentenceType) << "statement" << "陈述句";
+        QTest::newRow("question") << int(NoteHeading::SentenceType) << "question" << "疑问句";
+        QTest::newRow("command") << int(NoteHeading::SentenceType) << "command" << "祈使句";
+        QTest::newRow("exclamation") << int(NoteHeading::SentenceType) << "exclamation" << "感叹句";
+        QTest::newRow("a type already named") << int(NoteHeading::SentenceType) << "陈述句" << "陈述句";
+        QTest::newRow("key words") << int(NoteHeading::KeyWords) << "good,morning" << "good, morning";
+        QTest::newRow("related words, stray blanks") << int(NoteHeading::RelatedWords) << " look , after,"
+                                                     << "look, after";
+        QTest::newRow("key phrases") << int(NoteHeading::KeyPhrases) << "go to the zoo,see pandas"
+                                     << "go to the zoo, see pandas";
+        QTest::newRow("grammar points") << int(NoteHeading::GrammarPoints) << "一般现在时,because引导原因状语从句"
+                                        << "一般现在时、because引导原因状语从句";
+        QTest::newRow("usage note keeps its commas") << int(NoteHeading::UsageNote) << "after 后接宾语,常用"
+                                                     << "after 后接宾语,常用";
+    }
+    void noteContentIsReadable()
+    {
+        QFETCH(int, heading);
+        QFETCH(QString, stored);
+        QTEST(StudyCardViewModel::noteContent({NoteHeading(heading), stored}), "shown");
+    }
+
+    // The heading over the notes names what they are.
+    void notesTitleFollowsTheCard_data()
+    {
+        QTest::addColumn<ItemType>("type");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("word") << ItemType::Word << "英文释义";
+        QTest::newRow("phrase") << ItemType::Phrase << "学习要点";
+        QTest::newRow("sentence") << ItemType::Sentence << "学习要点";
+    }
+    void notesTitleFollowsTheCard()
+    {
+        QFETCH(ItemType, type);
+        StudyState state = loaded();
+        state.todayNewWords = {word("cat")};
+        state.todayNewPhrases = {phrase("p1")};
+        state.todayNewSentences = {sentence("s1")};
+        StudyCardViewModel vm;
+        vm.setSpeaker([](const QString &, const QString &, double) {});
+        vm.setItemType(type);
+        vm.setStudyState(state);
+        vm.start();
+        QTEST(vm.notesTitle(), "title");
     }
 
     void phoneticLabelFollowsAccent_data()
@@ -398,6 +450,62 @@ private slots:
         screen.vm.setStudyState(store.study->state());
         QCOMPARE(screen.vm.streak(), 1);
         QVERIFY(store.study->state().isTodayCompleted);
+    }
+
+    // The star shows the stored mark and follows each tap, on screen and in the store.
+    void favoriteShowsTheStoredMark_data()
+    {
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<int>("taps");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("stored, untouched") << true << 0 << true;
+        QTest::newRow("stored, tapped off") << true << 1 << false;
+        QTest::newRow("not stored, tapped on") << false << 1 << true;
+        QTest::newRow("not stored, on and off") << false << 2 << false;
+        QTest::newRow("not stored, untouched") << false << 0 << false;
+    }
+    void favoriteShowsTheStoredMark()
+    {
+        QFETCH(bool, stored);
+        QFETCH(int, taps);
+        QFETCH(bool, shown);
+        Store store;
+        const QString id = store.study->state().todayNewWords.first().rawId;
+        if (stored)
+            store.db.updateProgress(store.db.getOrCreateProgress(kOgden, "word", id).copyWith({.isFavorite = 1}));
+        Screen screen(store, ItemType::Word, store.study->state());
+        QVERIFY(awaitFuture(screen.vm.pendingFavorites()));
+        QCOMPARE(screen.vm.current().rawId, id);
+        QCOMPARE(screen.vm.favorite(), stored);
+        for (int i = 0; i < taps; ++i)
+            screen.vm.toggleFavorite();
+        QCOMPARE(screen.vm.favorite(), shown);
+        QVERIFY(awaitFuture(store.study->refreshAllData())); // behind the taps' writes
+        QCOMPARE(store.db.getOrCreateProgress(kOgden, "word", id).isFavorite, shown ? 1 : 0);
+        // The next card has its own mark.
+        QVERIFY(screen.answer(CardVerdict::Know));
+        QVERIFY(!screen.vm.favorite());
+    }
+
+    // Speech that cannot be played is said once per study session.
+    void speechFailureIsSaidOnce_data()
+    {
+        QTest::addColumn<int>("failures");
+        QTest::addColumn<int>("said");
+        QTest::newRow("none") << 0 << 0;
+        QTest::newRow("one") << 1 << 1;
+        QTest::newRow("every card") << 5 << 1;
+    }
+    void speechFailureIsSaidOnce()
+    {
+        QFETCH(int, failures);
+        StudyCardViewModel vm;
+        QSignalSpy messages(&vm, &StudyCardViewModel::message);
+        for (int i = 0; i < failures; ++i)
+            vm.noteSpeechFailure();
+        QTEST(int(messages.size()), "said");
+        if (!messages.isEmpty())
+            QCOMPARE(messages.first().at(0).toString(), "暂时无法播放发音，请检查电脑的声音设置");
     }
 
     // Only the day's first completion earns the star the finished view announces.

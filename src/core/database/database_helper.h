@@ -96,6 +96,8 @@ public:
     void resolveMistake(const QString &packId, const QString &itemId, const QString &mistakeType,
                         const QString &itemType = QStringLiteral("word"));
     QList<Mistake> getActiveMistakes(const QString &packId);
+    // The ids of a pack's items of one type that the learner marked as favourite.
+    QStringList getFavoriteItemIds(const QString &packId, const QString &itemType);
     void addReward(const Reward &reward);
     QList<Reward> getRewards();
     void addStudySession(const StudySession &session);

@@ -94,6 +94,16 @@ QList<Mistake> DatabaseHelper::getActiveMistakes(const QString &packId)
     return mistakes;
 }
 
+QStringList DatabaseHelper::getFavoriteItemIds(const QString &packId, const QString &itemType)
+{
+    QStringList ids;
+    for (const RowMap &row : database().select(QStringLiteral("SELECT item_id FROM item_progress WHERE user_id = ? "
+                                                              "AND pack_id = ? AND item_type = ? AND is_favorite = 1"),
+                                               {QStringLiteral("default"), packId, itemType}))
+        ids.append(row.value(QStringLiteral("item_id")).toString());
+    return ids;
+}
+
 void DatabaseHelper::addReward(const Reward &reward)
 {
     database().insert(QStringLiteral("rewards"), reward.toMap());
