@@ -590,7 +590,7 @@
 <context>
     <name>ReviewView</name>
     <message>
-        <location filename="../src/views/ReviewView.qml" line="+135"/>
+        <location filename="../src/views/ReviewView.qml" line="+137"/>
         <source>强化练习 &amp; 错题</source>
         <translation>強化練習 &amp; 錯題</translation>
     </message>
@@ -1296,7 +1296,7 @@
 <context>
     <name>StudyCardView</name>
     <message>
-        <location filename="../src/views/StudyCardView.qml" line="+164"/>
+        <location filename="../src/views/StudyCardView.qml" line="+166"/>
         <source>关闭</source>
         <translation>關閉</translation>
     </message>

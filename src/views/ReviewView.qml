@@ -28,6 +28,8 @@ Page {
 
     // ---- tabs, both ways with the shared review tab ----
     property bool tabsReady: false
+    // On its own route: leaving mid-quiz closes it, so the counts elsewhere follow the answers.
+    StackView.onRemoved: vm.closeQuiz()
     Component.onCompleted: {
         tabBar.currentIndex = vm.startTab(page.initialTab, AppContext.reviewTab)
         tabsReady = true

@@ -49,6 +49,8 @@ Page {
 
     // The queue is read once the first frame is up.
     Component.onCompleted: Qt.callLater(vm.start)
+    // However the page goes (the cross, Esc, another route), the counts elsewhere follow what was answered.
+    StackView.onRemoved: vm.leave()
 
     function leave() {
         vm.leave()
