@@ -71,13 +71,13 @@
 <context>
     <name>AiExplanationSheet</name>
     <message>
-        <location filename="../src/views/AiExplanationSheet.qml" line="+74"/>
-        <location line="+129"/>
+        <location filename="../src/views/AiExplanationSheet.qml" line="+75"/>
+        <location line="+153"/>
         <source>关闭</source>
         <translation>關閉</translation>
     </message>
     <message>
-        <location line="-109"/>
+        <location line="-133"/>
         <source>AI 正在思考中...</source>
         <translation>AI 正在思考中...</translation>
     </message>
@@ -87,7 +87,12 @@
         <translation>解釋獲取失敗，請檢查設置或網絡</translation>
     </message>
     <message>
-        <location line="+74"/>
+        <location line="+12"/>
+        <source>重试</source>
+        <translation>重試</translation>
+    </message>
+    <message>
+        <location line="+86"/>
         <source>语音朗读</source>
         <translation>語音朗讀</translation>
     </message>
@@ -119,11 +124,169 @@
         <source>AI 老师讲解</source>
         <translation>AI 老師講解</translation>
     </message>
+    <message>
+        <location line="+16"/>
+        <location line="+36"/>
+        <source>解释获取失败，请检查设置或网络</source>
+        <translation>解釋獲取失敗，請檢查設置或網絡</translation>
+    </message>
+    <message>
+        <location line="-17"/>
+        <source>API Key 无效或没有权限，请在设置中检查密钥</source>
+        <translation>API Key 無效或沒有權限，請在設置中檢查密鑰</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>AI 服务器出错 (状态码 %1)，请稍后再试</source>
+        <translation>AI 服務器出錯 (狀態碼 %1)，請稍後再試</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>AI 服务器拒绝了请求 (状态码 %1)，请检查接口地址和模型名称</source>
+        <translation>AI 服務器拒絕了請求 (狀態碼 %1)，請檢查接口地址和模型名稱</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>无法连接到 AI 服务器，请检查网络和接口地址</source>
+        <translation>無法連接到 AI 服務器，請檢查網絡和接口地址</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>AI 老师 %1 秒内没有回答，请稍后再试</source>
+        <translation>AI 老師 %1 秒內沒有回答，請稍後再試</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>接口地址无效，请在设置中填写以 http:// 或 https:// 开头的地址</source>
+        <translation>接口地址無效，請在設置中填寫以 http:// 或 https:// 開頭的地址</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>AI 的回答无法读取，请稍后再试</source>
+        <translation>AI 的回答無法讀取，請稍後再試</translation>
+    </message>
+</context>
+<context>
+    <name>AiPracticeView</name>
+    <message>
+        <location filename="../src/views/AiPracticeView.qml" line="+65"/>
+        <source>返回</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>AI 小测</source>
+        <translation>AI 小測</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>AI 魔法小测</source>
+        <translation>AI 魔法小測</translation>
+    </message>
+    <message>
+        <location line="+29"/>
+        <source>需要开启 AI 助手才能进行小测</source>
+        <translation>需要開啟 AI 助手才能進行小測</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>请前往【设置】面板，开启 AI 助记并填入您的 API Key。</source>
+        <translation>請前往【設置】面板，開啟 AI 助記並填入您的 API Key。</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>前往设置</source>
+        <translation>前往設置</translation>
+    </message>
+    <message>
+        <location line="+42"/>
+        <source>AI 老师正在给你出题，请稍候...</source>
+        <translation>AI 老師正在給你出題，請稍候...</translation>
+    </message>
+    <message>
+        <location line="+106"/>
+        <source>提交答案</source>
+        <translation>提交答案</translation>
+    </message>
+    <message>
+        <location line="+52"/>
+        <source>回答正确！</source>
+        <translation>回答正確！</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>加油，再接再厉！</source>
+        <translation>加油，再接再厲！</translation>
+    </message>
+    <message>
+        <location line="+47"/>
+        <source>下一题</source>
+        <translation>下一題</translation>
+    </message>
+</context>
+<context>
+    <name>AiPracticeViewModel</name>
+    <message>
+        <location filename="../src/views/ai_practice_view.cpp" line="+102"/>
+        <source>拼写填空</source>
+        <translation>拼寫填空</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>多项选择</source>
+        <translation>多項選擇</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>语境翻译</source>
+        <translation>語境翻譯</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>趣味测试</source>
+        <translation>趣味測試</translation>
+    </message>
+    <message>
+        <location line="+36"/>
+        <source>题目加载中...</source>
+        <translation>題目加載中...</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>请输入英文单词...</source>
+        <translation>請輸入英文單詞...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>请输入您的翻译...</source>
+        <translation>請輸入您的翻譯...</translation>
+    </message>
+    <message>
+        <location line="+97"/>
+        <source>出题失败，请检查网络或配置: </source>
+        <translation>出題失敗，請檢查網絡或配置: </translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <location line="+13"/>
+        <source>评估答案失败: </source>
+        <translation>評估答案失敗: </translation>
+    </message>
+    <message>
+        <location line="-13"/>
+        <source>还没有题目</source>
+        <translation>還沒有題目</translation>
+    </message>
+    <message>
+        <location line="+48"/>
+        <source>错题没能记下来：学习记录无法写入</source>
+        <translation>錯題沒能記下來：學習記錄無法寫入</translation>
+    </message>
 </context>
 <context>
     <name>AiService</name>
     <message>
-        <location filename="../src/core/ai_service/ai_client.cpp" line="+347"/>
+        <location filename="../src/core/ai_service/ai_client.cpp" line="+356"/>
         <source>回答过长</source>
         <translation>回答過長</translation>
     </message>
@@ -271,13 +434,13 @@
     </message>
     <message>
         <location line="+1"/>
-        <source>🦸♂️ 启动你的“学习超能力”</source>
-        <translation>🦸♂️ 啟動你的“學習超能力”</translation>
+        <source>视觉、听觉、拼写还是说？</source>
+        <translation>視覺、聽覺、拼寫還是說？</translation>
     </message>
     <message>
         <location line="+0"/>
-        <source>视觉、听觉、拼写还是说？</source>
-        <translation>視覺、聽覺、拼寫還是說？</translation>
+        <source>🦸‍♂️ 启动你的“学习超能力”</source>
+        <translation>🦸‍♂️ 啟動你的“學習超能力”</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -642,7 +805,7 @@
 <context>
     <name>PackHomeViewModel</name>
     <message>
-        <location filename="../src/views/pack_home_view.cpp" line="+14"/>
+        <location filename="../src/views/pack_home_view.cpp" line="+17"/>
         <source>播下一颗英语种子，每天浇灌 5 分钟吧！</source>
         <translation>播下一顆英語種子，每天澆灌 5 分鐘吧！</translation>
     </message>
@@ -678,12 +841,12 @@
     </message>
     <message>
         <location line="+0"/>
-        <location line="+25"/>
+        <location line="+33"/>
         <source>%1 个词</source>
         <translation>%1 個詞</translation>
     </message>
     <message>
-        <location line="-23"/>
+        <location line="-31"/>
         <source>短语学习</source>
         <translation>短語學習</translation>
     </message>
@@ -788,7 +951,7 @@
 <context>
     <name>ReviewView</name>
     <message>
-        <location filename="../src/views/ReviewView.qml" line="+122"/>
+        <location filename="../src/views/ReviewView.qml" line="+137"/>
         <source>强化练习 &amp; 错题</source>
         <translation>強化練習 &amp; 錯題</translation>
     </message>
@@ -808,7 +971,7 @@
         <translation>關閉</translation>
     </message>
     <message>
-        <location line="+92"/>
+        <location line="+105"/>
         <source>开始练习</source>
         <translation>開始練習</translation>
     </message>
@@ -818,7 +981,7 @@
         <translation>暫無錯詞，繼續保持哦！</translation>
     </message>
     <message>
-        <location line="+86"/>
+        <location line="+89"/>
         <source>重新挑战</source>
         <translation>重新挑戰</translation>
     </message>
@@ -828,7 +991,7 @@
         <translation>點擊播放聲音</translation>
     </message>
     <message>
-        <location line="+40"/>
+        <location line="+42"/>
         <source>输入拼写</source>
         <translation>輸入拼寫</translation>
     </message>
@@ -848,7 +1011,7 @@
         <translation>做錯了，正確答案是：</translation>
     </message>
     <message>
-        <location line="+38"/>
+        <location line="+39"/>
         <source>检查答案</source>
         <translation>檢查答案</translation>
     </message>
@@ -856,6 +1019,16 @@
         <location line="+10"/>
         <source>下一题</source>
         <translation>下一題</translation>
+    </message>
+    <message>
+        <location line="+52"/>
+        <source>再看看这些词：</source>
+        <translation>再看看這些詞：</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>完成</source>
+        <translation>完成</translation>
     </message>
 </context>
 <context>
@@ -892,7 +1065,7 @@
     </message>
     <message>
         <location line="+2"/>
-        <location line="+96"/>
+        <location line="+97"/>
         <source>AI 魔法小测</source>
         <translation>AI 魔法小測</translation>
     </message>
@@ -952,17 +1125,37 @@
         <translation>%1 個錯詞需要消滅</translation>
     </message>
     <message>
-        <location line="+45"/>
+        <location line="+6"/>
+        <source>全部答对，太棒了！🎉</source>
+        <translation>全部答對，太棒了！🎉</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>本轮练习完成！</source>
+        <translation>本輪練習完成！</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>答对 %1 题，答错 %2 题</source>
+        <translation>答對 %1 題，答錯 %2 題</translation>
+    </message>
+    <message>
+        <location line="+65"/>
         <source>词库暂无单词进行此练习，先去多背几个词吧！</source>
         <translation>詞庫暫無單詞進行此練習，先去多背幾個詞吧！</translation>
     </message>
     <message>
-        <location line="+145"/>
+        <location line="+172"/>
         <source>🎉 恭喜完成这轮强化练习！</source>
         <translation>🎉 恭喜完成這輪強化練習！</translation>
     </message>
     <message>
-        <location filename="../src/views/review_view.h" line="+114"/>
+        <location line="+25"/>
+        <source>暂时无法播放发音，请检查电脑的声音设置</source>
+        <translation>暫時無法播放發音，請檢查電腦的聲音設置</translation>
+    </message>
+    <message>
+        <location filename="../src/views/review_view.h" line="+147"/>
         <source>提示: %1</source>
         <translation>提示: %1</translation>
     </message>
@@ -993,7 +1186,7 @@
         <translation>圖片 (*.png *.jpg *.jpeg *.webp *.gif)</translation>
     </message>
     <message>
-        <location line="+139"/>
+        <location line="+142"/>
         <source>设置</source>
         <translation>設置</translation>
     </message>
@@ -1098,24 +1291,24 @@
         <translation>每日新詞數</translation>
     </message>
     <message>
-        <location line="+18"/>
-        <location line="+298"/>
+        <location line="+16"/>
+        <location line="+303"/>
         <source>自定义每日新词数</source>
         <translation>自定義每日新詞數</translation>
     </message>
     <message>
-        <location line="-292"/>
+        <location line="-297"/>
         <source>每日复习数</source>
         <translation>每日複習數</translation>
     </message>
     <message>
-        <location line="+18"/>
-        <location line="+274"/>
+        <location line="+16"/>
+        <location line="+281"/>
         <source>自定义每日复习数</source>
         <translation>自定義每日複習數</translation>
     </message>
     <message>
-        <location line="-267"/>
+        <location line="-274"/>
         <source>提醒设置</source>
         <translation>提醒設置</translation>
     </message>
@@ -1131,12 +1324,12 @@
     </message>
     <message>
         <location line="+12"/>
-        <location line="+349"/>
+        <location line="+386"/>
         <source>提醒时间</source>
         <translation>提醒時間</translation>
     </message>
     <message>
-        <location line="-335"/>
+        <location line="-372"/>
         <source>AI 助手设置</source>
         <translation>AI 助手設置</translation>
     </message>
@@ -1161,7 +1354,7 @@
         <translation>API Key / 密鑰</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+5"/>
         <source>输入 API Key</source>
         <translation>輸入 API Key</translation>
     </message>
@@ -1191,7 +1384,7 @@
         <translation>保存配置</translation>
     </message>
     <message>
-        <location line="+37"/>
+        <location line="+40"/>
         <source>版本与更新</source>
         <translation>版本與更新</translation>
     </message>
@@ -1216,35 +1409,35 @@
         <translation>版本 v%1</translation>
     </message>
     <message>
-        <location line="+53"/>
+        <location line="+59"/>
         <source>请输入正整数数值</source>
         <translation>請輸入正整數數值</translation>
     </message>
     <message>
-        <location line="+11"/>
-        <location line="+51"/>
+        <location line="+23"/>
+        <location line="+66"/>
         <location line="+50"/>
         <source>取消</source>
         <translation>取消</translation>
     </message>
     <message>
-        <location line="-95"/>
-        <location line="+99"/>
+        <location line="-110"/>
+        <location line="+114"/>
         <source>确定</source>
         <translation>確定</translation>
     </message>
     <message>
-        <location line="-73"/>
+        <location line="-88"/>
         <source>修改称谓</source>
         <translation>修改稱謂</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+13"/>
         <source>输入称谓，例如：澜朵</source>
         <translation>輸入稱謂，例如：瀾朵</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+26"/>
         <source>保存</source>
         <translation>保存</translation>
     </message>
@@ -1272,7 +1465,7 @@
 <context>
     <name>SettingsViewModel</name>
     <message>
-        <location filename="../src/views/settings_view.cpp" line="+31"/>
+        <location filename="../src/views/settings_view.cpp" line="+32"/>
         <source>视觉型 (偏重卡片与图形)</source>
         <translation>視覺型 (偏重卡片與圖形)</translation>
     </message>
@@ -1312,7 +1505,7 @@
         <translation>英式發音 (UK)</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+19"/>
         <source>检查更新失败，请检查网络或服务器配置</source>
         <translation>檢查更新失敗，請檢查網絡或服務器配置</translation>
     </message>
@@ -1327,12 +1520,42 @@
         <translation>淺色模式</translation>
     </message>
     <message>
-        <location line="+198"/>
+        <location line="+30"/>
+        <source>请输入 %1 到 %2 之间的整数</source>
+        <translation>請輸入 %1 到 %2 之間的整數</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>最多 %1 个字</source>
+        <translation>最多 %1 個字</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>已保存 •••• %1</source>
+        <translation>已保存 •••• %1</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>已保存 ••••</source>
+        <translation>已保存 ••••</translation>
+    </message>
+    <message>
+        <location line="+177"/>
+        <source>接口地址无效，请填写以 http:// 或 https:// 开头的地址</source>
+        <translation>接口地址無效，請填寫以 http:// 或 https:// 開頭的地址</translation>
+    </message>
+    <message>
+        <location line="+14"/>
         <source>AI 配置保存成功！</source>
         <translation>AI 配置保存成功！</translation>
     </message>
     <message>
-        <location line="+78"/>
+        <location line="+34"/>
+        <source>此版本没有在线更新服务</source>
+        <translation>此版本沒有在線更新服務</translation>
+    </message>
+    <message>
+        <location line="+50"/>
         <source>未在服务器找到更新文件 (Status: %1)</source>
         <translation>未在服務器找到更新文件 (Status: %1)</translation>
     </message>
@@ -1484,7 +1707,7 @@
 <context>
     <name>StudyCardView</name>
     <message>
-        <location filename="../src/views/StudyCardView.qml" line="+158"/>
+        <location filename="../src/views/StudyCardView.qml" line="+166"/>
         <source>关闭</source>
         <translation>關閉</translation>
     </message>
@@ -1494,7 +1717,7 @@
         <translation>今日學習任務</translation>
     </message>
     <message>
-        <location line="+176"/>
+        <location line="+178"/>
         <source>点击卡片查看释义</source>
         <translation>點擊卡片查看釋義</translation>
     </message>
@@ -1529,12 +1752,7 @@
         <translation>核心意象</translation>
     </message>
     <message>
-        <location line="+17"/>
-        <source>英文释义</source>
-        <translation>英文釋義</translation>
-    </message>
-    <message>
-        <location line="+14"/>
+        <location line="+31"/>
         <source>英文例句</source>
         <translation>英文例句</translation>
     </message>
@@ -1564,7 +1782,7 @@
         <translation>恭喜完成今日學習！</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+11"/>
         <source>今日奖励已解锁: 🌟 每日打卡星 +1</source>
         <translation>今日獎勵已解鎖: 🌟 每日打卡星 +1</translation>
     </message>
@@ -1597,7 +1815,7 @@
 <context>
     <name>StudyCardViewModel</name>
     <message>
-        <location filename="../src/views/study_card_view.cpp" line="+35"/>
+        <location filename="../src/views/study_card_view.cpp" line="+36"/>
         <source>动作/操作 (Operations)</source>
         <translation>動作/操作 (Operations)</translation>
     </message>
@@ -1652,7 +1870,47 @@
         <translation>【句子類型】</translation>
     </message>
     <message>
-        <location line="+338"/>
+        <location line="+9"/>
+        <source>陈述句</source>
+        <translation>陳述句</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>疑问句</source>
+        <translation>疑問句</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>祈使句</source>
+        <translation>祈使句</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>感叹句</source>
+        <translation>感嘆句</translation>
+    </message>
+    <message>
+        <location line="+136"/>
+        <source>英文释义</source>
+        <translation>英文釋義</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>学习要点</source>
+        <translation>學習要點</translation>
+    </message>
+    <message>
+        <location line="+77"/>
+        <source>读取单词失败，请稍后再试</source>
+        <translation>讀取單詞失敗，請稍後再試</translation>
+    </message>
+    <message>
+        <location line="+250"/>
+        <source>暂时无法播放发音，请检查电脑的声音设置</source>
+        <translation>暫時無法播放發音，請檢查電腦的聲音設置</translation>
+    </message>
+    <message>
+        <location line="+13"/>
         <source>请先在设置页中开启 AI 助手并配置 API Key</source>
         <translation>請先在設置頁中開啟 AI 助手並配置 API Key</translation>
     </message>

@@ -183,34 +183,32 @@ QFuture<void> StudyEngine::updateDimensionScore(QuizMode dimension, bool isCorre
 {
     const QString packId = m_state.packId;
     return m_executor.run([=](DatabaseHelper &db) {
-        db.transaction([&] { applyQuizAnswer(db, packId, dimension, isCorrect, itemId, correctAnswer); });
-    });
-}
-
-QFuture<void> StudyEngine::recordQuizAnswer(QuizMode mode, bool isCorrect, const QString &itemId,
-                                            const QString &correctAnswer, const QString &userAnswer)
-{
-    const QString packId = m_state.packId;
-    return m_executor.run([=](DatabaseHelper &db) {
         db.transaction([&] {
-            applyQuizAnswer(db, packId, mode, isCorrect, itemId, correctAnswer);
-            if (isCorrect) {
-                db.resolveMistake(packId, itemId, storageName(mode));
-                return;
-            }
-            // The open mistake then counts the answer twice and keeps what was answered.
-            Mistake answered =
-                quizOrCardMistake(packId, ItemType::Word, itemId, mode, correctAnswer, db.clock().nowStamp());
-            answered.userAnswer = userAnswer;
-            db.addMistake(answered);
+            applyQuizAnswer(db, packId, dimension, isCorrect, itemId, ItemType::Word, correctAnswer, kUnrecognized);
         });
     });
 }
 
-void StudyEngine::applyQuizAnswer(DatabaseHelper &db, const QString &packId, QuizMode dimension, bool isCorrect,
-                                  const QString &itemId, const QString &correctAnswer)
+QFuture<void> StudyEngine::recordQuizAnswer(QuizMode mode, bool isCorrect, const QString &itemId,
+                                            const QString &correctAnswer, const QString &userAnswer,
+                                            ItemType itemType)
 {
-    const ItemProgress progress = db.getOrCreateProgress(packId, storageName(ItemType::Word), itemId);
+    const QString packId = m_state.packId;
+    return m_executor.run([=](DatabaseHelper &db) {
+        db.transaction([&] {
+            applyQuizAnswer(db, packId, mode, isCorrect, itemId, itemType, correctAnswer, userAnswer);
+            if (isCorrect)
+                db.resolveMistake(packId, itemId, storageName(mode), storageName(itemType));
+        });
+    });
+}
+
+// One answer moves one score and, when wrong, counts once on the open mistake of its mode.
+void StudyEngine::applyQuizAnswer(DatabaseHelper &db, const QString &packId, QuizMode dimension, bool isCorrect,
+                                  const QString &itemId, ItemType itemType, const QString &correctAnswer,
+                                  const QString &userAnswer)
+{
+    const ItemProgress progress = db.getOrCreateProgress(packId, storageName(itemType), itemId);
     const int change = isCorrect ? 1 : -1;
     int scores[4] = {progress.recognitionScore, progress.listeningScore, progress.meaningScore,
                      progress.spellingScore};
@@ -232,8 +230,11 @@ void StudyEngine::applyQuizAnswer(DatabaseHelper &db, const QString &packId, Qui
                                          .correctCount = progress.correctCount + (isCorrect ? 1 : 0),
                                          .wrongCount = progress.wrongCount + (isCorrect ? 0 : 1),
                                          .lastStudiedAt = now}));
-    if (!isCorrect)
-        db.addMistake(quizOrCardMistake(packId, ItemType::Word, itemId, dimension, correctAnswer, now));
+    if (!isCorrect) {
+        Mistake wrong = quizOrCardMistake(packId, itemType, itemId, dimension, correctAnswer, now);
+        wrong.userAnswer = userAnswer;
+        db.addMistake(wrong);
+    }
 }
 
 QFuture<void> StudyEngine::completeTodaySession(int correctCount, int wrongCount, int durationSeconds)
@@ -243,7 +244,7 @@ QFuture<void> StudyEngine::completeTodaySession(int correctCount, int wrongCount
     const QString day = TimeStamp::datePart(TimeStamp::format(now));
     return m_executor
         .run([=](DatabaseHelper &db) {
-            db.transaction([&] {
+            return db.transaction([&] {
                 const QString end = TimeStamp::format(now);
                 db.addStudySession({.packId = packId,
                                     .startedAt = TimeStamp::format(now - std::chrono::seconds(durationSeconds)),
@@ -252,19 +253,27 @@ QFuture<void> StudyEngine::completeTodaySession(int correctCount, int wrongCount
                                     .studiedWordsCount = correctCount + wrongCount,
                                     .correctCount = correctCount,
                                     .wrongCount = wrongCount});
-                db.addReward(
-                    {.rewardType = QStringLiteral("star"), .rewardName = kStar, .rewardValue = 1, .unlockedAt = end});
-                if (db.getGlobalConsecutiveDays() == 3 && !hasReward(db.getRewards(), kStreakBadge))
+                // The star rewards finishing the day, not each session of it (in any pack).
+                const QList<Reward> before = db.getRewards();
+                const bool starToday = std::any_of(before.begin(), before.end(), [&](const Reward &r) {
+                    return r.rewardName == kStar && TimeStamp::datePart(r.unlockedAt) == day;
+                });
+                if (!starToday)
+                    db.addReward({.rewardType = QStringLiteral("star"), .rewardName = kStar, .rewardValue = 1,
+                                  .unlockedAt = end});
+                if (db.getGlobalConsecutiveDays() == 3 && !hasReward(before, kStreakBadge))
                     db.addReward({.rewardType = QStringLiteral("badge"), .rewardName = kStreakBadge,
                                   .rewardValue = 3, .unlockedAt = end});
                 grantMasteryBadges(db, db.getStudyStatistics(packId).mastered);
+                return !starToday;
             });
         })
         .then(this,
-              [this, packId, day] {
+              [this, packId, day](bool starEarned) {
                   // Marked only once the day is stored. Should the mark be lost, the
                   // stored session still counts: the reload reads both.
                   m_preferences.setString(kDayMarkPrefix + packId, day);
+                  emit dayCompleted(starEarned);
                   // New pack counts; this replaces the engine, so the reload below
                   // only matters while no holder watches it (tests).
                   return m_packs ? m_packs->refreshPacks() : QtFuture::makeReadyFuture();
@@ -294,10 +303,13 @@ QFuture<void> StudyEngine::toggleFavorite(const QString &itemId, ItemType itemTy
         .unwrap();
 }
 
-QFuture<void> StudyEngine::resolveMistake(const QString &itemId, QuizMode mistakeType)
+QFuture<void> StudyEngine::resolveMistake(const QString &itemId, QuizMode mistakeType, ItemType itemType)
 {
     const QString packId = m_state.packId;
-    return m_executor.run([=](DatabaseHelper &db) { db.resolveMistake(packId, itemId, storageName(mistakeType)); })
+    return m_executor
+        .run([=](DatabaseHelper &db) {
+            db.resolveMistake(packId, itemId, storageName(mistakeType), storageName(itemType));
+        })
         .then(this, [this] { return refreshAllData(); })
         .unwrap();
 }

@@ -100,23 +100,30 @@ public:
                                        const QString &correctAnswer);
     // Everything the quiz logs for one answer, in one transaction: the score as
     // updateDimensionScore moves it, then a right answer resolves the open
-    // mistake of its mode and a wrong one records the learner's answer on it.
+    // mistake of its mode and a wrong one records it once, with the learner's answer.
+    // Every row is written for the item's own type.
     QFuture<void> recordQuizAnswer(QuizMode mode, bool isCorrect, const QString &itemId,
-                                   const QString &correctAnswer, const QString &userAnswer);
+                                   const QString &correctAnswer, const QString &userAnswer,
+                                   ItemType itemType = ItemType::Word);
+    // Stores the session; the day's star goes with the first completion of a
+    // calendar day only (dayCompleted says whether this one earned it).
     QFuture<void> completeTodaySession(int correctCount, int wrongCount, int durationSeconds);
     QFuture<void> checkRewards(int masteredCount);
     QFuture<void> toggleFavorite(const QString &itemId, ItemType itemType);
-    QFuture<void> resolveMistake(const QString &itemId, QuizMode mistakeType);
+    QFuture<void> resolveMistake(const QString &itemId, QuizMode mistakeType, ItemType itemType = ItemType::Word);
 
     // The review interval for a recognition score after card feedback.
     static int reviewIntervalSeconds(int recognitionScore);
 
 signals:
     void stateChanged();
+    // The day is stored; `starEarned` when it was the day's first completion.
+    void dayCompleted(bool starEarned);
 
 private:
     static void applyQuizAnswer(DatabaseHelper &db, const QString &packId, QuizMode dimension, bool isCorrect,
-                                const QString &itemId, const QString &correctAnswer);
+                                const QString &itemId, ItemType itemType, const QString &correctAnswer,
+                                const QString &userAnswer);
     void initApp();
     void publish(const StudyState &state);
     const Clock &clock() const;

@@ -61,6 +61,7 @@ Drawer {
                     objectName: "aiSheetTitle"
                     Layout.fillWidth: true
                     text: explanation.title
+                    textFormat: Text.PlainText
                     color: sheet.theme.onSurface
                     font: Theme.headingFont(Theme.textSize.titleLarge, Font.Bold)
                     elide: Text.ElideRight
@@ -108,8 +109,32 @@ Drawer {
                 wrapMode: Text.Wrap
                 text: explanation.failureMessage !== "" ? explanation.failureMessage
                                                          : qsTr("解释获取失败，请检查设置或网络")
+                textFormat: Text.PlainText
                 color: sheet.theme.danger
                 font: Theme.bodyFont(Theme.textSize.button)
+            }
+            Button {
+                id: retryButton
+                objectName: "aiSheetRetry"
+                visible: explanation.status === AiExplanationViewModel.Failed
+                Layout.alignment: Qt.AlignHCenter
+                implicitHeight: 44
+                focusPolicy: Qt.NoFocus
+                text: qsTr("重试")
+                onClicked: explanation.retry()
+                background: Rectangle {
+                    implicitWidth: 120
+                    radius: sheet.theme.buttonRadius
+                    color: retryButton.down ? Qt.darker(sheet.theme.buttonBackground, 1.1)
+                                            : sheet.theme.buttonBackground
+                }
+                contentItem: Label {
+                    text: retryButton.text
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    color: sheet.theme.buttonForeground
+                    font: sheet.theme.buttonFont
+                }
             }
 
             // Done: the answer as Markdown, scrolling when it is long.

@@ -370,8 +370,8 @@ Page {
                     Layout.fillWidth: true
                     padding: 12
                     clickable: true
-                    // The unit is not passed on: study starts on today's words.
-                    onClicked: Router.push("/study?type=word")
+                    // Studies this unit's new and due words.
+                    onClicked: Router.push(unit.modelData.path)
 
                     RowLayout {
                         Layout.fillWidth: true

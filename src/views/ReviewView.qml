@@ -28,6 +28,8 @@ Page {
 
     // ---- tabs, both ways with the shared review tab ----
     property bool tabsReady: false
+    // On its own route: leaving mid-quiz closes it, so the counts elsewhere follow the answers.
+    StackView.onRemoved: vm.closeQuiz()
     Component.onCompleted: {
         tabBar.currentIndex = vm.startTab(page.initialTab, AppContext.reviewTab)
         tabsReady = true
@@ -43,7 +45,7 @@ Page {
     // ---- keyboard ----
     readonly property bool quizKeys: vm.quizRunning && page.visible
                                      && (page.StackView.view === null || page.StackView.status === StackView.Active)
-    readonly property bool choosing: page.quizKeys && !vm.answered && vm.mode !== QuizMode.Spelling
+    readonly property bool choosing: page.quizKeys && !vm.finished && !vm.answered && vm.mode !== QuizMode.Spelling
     function choose(index) {
         if (index < vm.options.length)
             vm.chooseOption(vm.options[index])
@@ -54,8 +56,15 @@ Page {
     Shortcut { sequence: "4"; enabled: page.choosing; onActivated: page.choose(3) }
     Shortcut {
         sequences: ["Return", "Enter"]
-        enabled: page.quizKeys && (vm.answered || vm.mode === QuizMode.Spelling)
-        onActivated: vm.answered ? vm.next() : vm.submitSpelling()
+        enabled: page.quizKeys && (vm.finished || vm.answered || vm.mode === QuizMode.Spelling)
+        onActivated: {
+            if (vm.finished)
+                vm.closeQuiz()
+            else if (vm.answered)
+                vm.next()
+            else
+                vm.submitSpelling()
+        }
     }
     Shortcut { sequence: "Esc"; enabled: page.quizKeys; onActivated: vm.closeQuiz() }
 
@@ -73,7 +82,8 @@ Page {
         property color borderColor: page.theme.outlineVariant
         property string key
         Layout.fillWidth: true
-        implicitHeight: 52
+        // A sentence among sentences takes more than one line.
+        implicitHeight: Math.max(52, contentItem.implicitHeight + 24)
         focusPolicy: Qt.NoFocus
         background: Rectangle {
             radius: 12
@@ -91,10 +101,15 @@ Page {
         }
         contentItem: Label {
             text: quizButton.text
+            textFormat: Text.PlainText
             color: quizButton.textColor
             font: Theme.restyled(page.theme.bodyLarge.font, Theme.textSize.subtitle, Font.Bold)
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
+            leftPadding: quizButton.key !== "" ? 44 : 8
+            rightPadding: leftPadding
+            wrapMode: Text.Wrap
+            maximumLineCount: 3
             elide: Text.ElideRight
         }
     }
@@ -183,7 +198,20 @@ Page {
                     color: page.theme.onSurface
                     horizontalAlignment: Text.AlignHCenter
                 }
-                Item { implicitWidth: closeButton.implicitWidth }
+                Label {
+                    objectName: "quizCounter"
+                    Layout.preferredWidth: closeButton.implicitWidth
+                    visible: !vm.finished
+                    text: vm.counterText
+                    textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignHCenter
+                    color: page.theme.onSurfaceVariant
+                    font: Theme.restyled(page.theme.bodyMedium.font, Theme.textSize.body, Font.DemiBold)
+                }
+                Item {
+                    visible: vm.finished
+                    implicitWidth: closeButton.implicitWidth
+                }
             }
         }
     }
@@ -357,6 +385,7 @@ Page {
                                     Layout.fillWidth: true
                                     visible: text !== ""
                                     text: row.modelData.title
+                                    textFormat: Text.PlainText
                                     color: page.theme.primary
                                     font: Theme.headingFont(Theme.textSize.title, Font.Bold)
                                     elide: Text.ElideRight
@@ -365,6 +394,7 @@ Page {
                                     Layout.fillWidth: true
                                     visible: text !== ""
                                     text: row.modelData.meaning
+                                    textFormat: Text.PlainText
                                     color: page.theme.onSurface
                                     font: Theme.restyled(page.theme.bodyMedium.font, Theme.textSize.body)
                                     wrapMode: Text.Wrap
@@ -374,6 +404,7 @@ Page {
                                 Label {
                                     Layout.fillWidth: true
                                     text: row.modelData.detail
+                                    textFormat: Text.PlainText
                                     color: page.theme.hint
                                     font: Theme.restyled(page.theme.bodySmall.font, Theme.textSize.caption)
                                     elide: Text.ElideRight
@@ -420,7 +451,7 @@ Page {
         id: quiz
         objectName: "quizScreen"
         anchors.fill: parent
-        visible: vm.quizRunning
+        visible: vm.quizRunning && !vm.finished
         contentWidth: width
         contentHeight: quizColumn.implicitHeight + 40
         flickableDirection: Flickable.VerticalFlick
@@ -475,11 +506,12 @@ Page {
             // Prompt: meaning.
             Label {
                 objectName: "meaningPrompt"
-                visible: vm.mode === QuizMode.Meaning
+                visible: vm.meaningPromptShown
                 Layout.fillWidth: true
                 Layout.topMargin: 24
                 Layout.bottomMargin: 12
                 text: vm.promptMeaning
+                textFormat: Text.PlainText
                 color: page.theme.onSurface
                 font: Theme.restyled(page.theme.headlineMedium.font, Theme.textSize.headlineLarge, Font.Bold)
                 horizontalAlignment: Text.AlignHCenter
@@ -496,6 +528,7 @@ Page {
                     objectName: "spellingPrompt"
                     Layout.fillWidth: true
                     text: vm.promptMeaning
+                    textFormat: Text.PlainText
                     color: page.theme.onSurface
                     font: Theme.restyled(page.theme.headlineMedium.font, Theme.textSize.headline, Font.Bold)
                     horizontalAlignment: Text.AlignHCenter
@@ -586,6 +619,7 @@ Page {
                     Label {
                         Layout.fillWidth: true
                         text: vm.current.word
+                        textFormat: Text.PlainText
                         color: page.theme.onSurface
                         font: Theme.restyled(page.theme.bodyLarge.font, Theme.textSize.titleLarge, Font.Bold)
                         horizontalAlignment: Text.AlignHCenter
@@ -631,6 +665,86 @@ Page {
                 textColor: "white"
                 borderColor: "transparent"
                 onClicked: vm.next()
+            }
+        }
+    }
+
+    // ---- the round's summary ----
+    Flickable {
+        objectName: "quizSummary"
+        anchors.fill: parent
+        visible: vm.quizRunning && vm.finished
+        contentWidth: width
+        contentHeight: summaryColumn.implicitHeight + 48
+        flickableDirection: Flickable.VerticalFlick
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+
+        ColumnLayout {
+            id: summaryColumn
+            x: 20
+            y: 24
+            width: parent.width - 40
+            spacing: 16
+
+            Label {
+                objectName: "summaryTitle"
+                Layout.fillWidth: true
+                text: vm.summaryTitle
+                textFormat: Text.PlainText
+                color: page.theme.onSurface
+                font: Theme.headingFont(Theme.textSize.headline, Font.Bold)
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+            }
+            Label {
+                objectName: "summaryLine"
+                Layout.fillWidth: true
+                text: vm.summaryLine
+                textFormat: Text.PlainText
+                color: page.theme.onSurfaceVariant
+                font: Theme.restyled(page.theme.bodyLarge.font, Theme.textSize.subtitle, Font.DemiBold)
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+            }
+            Label {
+                visible: vm.wrongWords.length > 0
+                Layout.fillWidth: true
+                Layout.topMargin: 8
+                text: qsTr("再看看这些词：")
+                color: page.theme.danger
+                font: Theme.restyled(page.theme.bodyMedium.font, Theme.textSize.body, Font.Bold)
+            }
+            Repeater {
+                model: vm.wrongWords
+                delegate: Card {
+                    id: wordCard
+                    required property string modelData
+                    required property int index
+                    objectName: "summaryWord" + index
+                    Layout.fillWidth: true
+                    padding: 12
+                    border.width: 1
+                    border.color: Qt.alpha(page.theme.danger, 0.3)
+                    Label {
+                        Layout.fillWidth: true
+                        text: wordCard.modelData
+                        textFormat: Text.PlainText
+                        color: page.theme.primary
+                        font: Theme.headingFont(Theme.textSize.title, Font.Bold)
+                        wrapMode: Text.Wrap
+                    }
+                }
+            }
+            QuizButton {
+                objectName: "summaryDoneButton"
+                Layout.topMargin: 8
+                text: qsTr("完成")
+                key: "Enter"
+                fillColor: page.theme.primary
+                textColor: "white"
+                borderColor: "transparent"
+                onClicked: vm.closeQuiz()
             }
         }
     }

@@ -106,9 +106,11 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 2
 
+            // Plain text: a subtitle may be what the learner typed (the name).
             Text {
                 Layout.fillWidth: true
                 text: row.title
+                textFormat: Text.PlainText
                 font: Theme.restyled(Theme.current.bodyLarge.font, Theme.textSize.subtitle, Font.Medium)
                 color: Theme.current.onSurface
                 elide: Text.ElideRight
@@ -117,6 +119,7 @@ Item {
                 Layout.fillWidth: true
                 visible: row.subtitle !== ""
                 text: row.subtitle
+                textFormat: Text.PlainText
                 font: Theme.restyled(Theme.current.bodySmall.font, Theme.textSize.note)
                 color: Theme.current.onSurfaceVariant
                 wrapMode: Text.Wrap
@@ -498,10 +501,8 @@ Item {
                         objectName: "newLimitChoices"
                         implicitWidth: 90
                         model: vm.newLimitChoices
-                        textRole: ""
-                        valueRole: ""
-                        currentIndex: model.indexOf(vm.settings.dailyNewLimit)
-                        onActivated: index => vm.chooseNewLimit(model[index])
+                        current: vm.settings.dailyNewLimit
+                        onActivated: index => vm.chooseNewLimit(valueAt(index))
                     }
                     IconButton {
                         objectName: "newLimitEdit"
@@ -522,10 +523,8 @@ Item {
                         objectName: "reviewLimitChoices"
                         implicitWidth: 90
                         model: vm.reviewLimitChoices
-                        textRole: ""
-                        valueRole: ""
-                        currentIndex: model.indexOf(vm.settings.dailyReviewLimit)
-                        onActivated: index => vm.chooseReviewLimit(model[index])
+                        current: vm.settings.dailyReviewLimit
+                        onActivated: index => vm.chooseReviewLimit(valueAt(index))
                     }
                     IconButton {
                         objectName: "reviewLimitEdit"
@@ -613,7 +612,8 @@ Item {
                     InputField {
                         id: apiKeyField
                         objectName: "apiKeyField"
-                        placeholderText: qsTr("输入 API Key")
+                        // A stored key is never shown; the placeholder says one is there.
+                        placeholderText: vm.apiKeyHint !== "" ? vm.apiKeyHint : qsTr("输入 API Key")
                         echoMode: TextInput.Password
                         passwordCharacter: "•"
                     }
@@ -652,7 +652,10 @@ Item {
                         implicitHeight: 48
                         text: qsTr("保存配置")
                         font: root.theme.buttonFont
-                        onClicked: vm.saveAiConfig(apiKeyField.text)
+                        onClicked: {
+                            if (vm.saveAiConfig(apiKeyField.text))
+                                apiKeyField.clear()
+                        }
                         background: Rectangle {
                             radius: root.theme.buttonRadius
                             color: saveAiButton.down ? Qt.darker(root.theme.buttonBackground, 1.15)
@@ -796,9 +799,12 @@ Item {
         id: limitDialog
 
         property bool review: false
+        // The typed text was refused: the dialog stays and says what it takes.
+        property bool refused: false
 
         function openFor(isReview) {
             review = isReview
+            refused = false
             limitField.text = String(isReview ? vm.settings.dailyReviewLimit : vm.settings.dailyNewLimit)
             open()
             limitField.forceActiveFocus()
@@ -814,16 +820,31 @@ Item {
         Material.background: root.theme.surface
         Material.foreground: root.theme.onSurface
 
-        TextField {
-            id: limitField
-            objectName: "limitField"
+        ColumnLayout {
             width: parent.width
-            placeholderText: qsTr("请输入正整数数值")
-            inputMethodHints: Qt.ImhDigitsOnly
-            font: Theme.restyled(root.theme.bodyLarge.font, Theme.textSize.subtitle)
-            color: root.theme.onSurface
-            Material.accent: root.theme.primary
-            onAccepted: limitOk.clicked()
+            spacing: 4
+            TextField {
+                id: limitField
+                objectName: "limitField"
+                Layout.fillWidth: true
+                placeholderText: qsTr("请输入正整数数值")
+                inputMethodHints: Qt.ImhDigitsOnly
+                font: Theme.restyled(root.theme.bodyLarge.font, Theme.textSize.subtitle)
+                color: root.theme.onSurface
+                Material.accent: root.theme.primary
+                onAccepted: limitOk.clicked()
+                onTextEdited: limitDialog.refused = false
+            }
+            Label {
+                objectName: "limitError"
+                Layout.fillWidth: true
+                visible: limitDialog.refused
+                text: vm.limitRangeText
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font: Theme.bodyFont(Theme.textSize.note)
+                color: root.theme.danger
+            }
         }
 
         footer: DialogButtonBox {
@@ -837,11 +858,11 @@ Item {
                 objectName: "limitOkButton"
                 text: qsTr("确定")
                 onClicked: {
-                    if (limitDialog.review)
-                        vm.applyReviewLimitText(limitField.text)
-                    else
-                        vm.applyNewLimitText(limitField.text)
-                    limitDialog.close()
+                    const applied = limitDialog.review ? vm.applyReviewLimitText(limitField.text)
+                                                       : vm.applyNewLimitText(limitField.text)
+                    limitDialog.refused = !applied
+                    if (applied)
+                        limitDialog.close()
                 }
             }
         }
@@ -866,15 +887,30 @@ Item {
         Material.background: root.theme.surface
         Material.foreground: root.theme.onSurface
 
-        TextField {
-            id: nameField
+        ColumnLayout {
             width: parent.width
-            maximumLength: 10
-            placeholderText: qsTr("输入称谓，例如：澜朵")
-            font: Theme.restyled(root.theme.bodyLarge.font, Theme.textSize.subtitle)
-            color: root.theme.onSurface
-            Material.accent: root.theme.primary
-            onAccepted: nameSave.clicked()
+            spacing: 4
+            TextField {
+                id: nameField
+                objectName: "nameField"
+                Layout.fillWidth: true
+                maximumLength: vm.userNameLimit
+                placeholderText: qsTr("输入称谓，例如：澜朵")
+                font: Theme.restyled(root.theme.bodyLarge.font, Theme.textSize.subtitle)
+                color: root.theme.onSurface
+                Material.accent: root.theme.primary
+                onAccepted: nameSave.clicked()
+            }
+            // The limit is said, not found out by typing into a wall.
+            Label {
+                objectName: "nameLimit"
+                Layout.fillWidth: true
+                text: vm.userNameLimitText + "  (" + nameField.length + "/" + vm.userNameLimit + ")"
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignRight
+                font: Theme.bodyFont(Theme.textSize.caption)
+                color: nameField.length >= vm.userNameLimit ? root.theme.warning : root.theme.hint
+            }
         }
 
         footer: DialogButtonBox {

@@ -11,6 +11,9 @@ Page {
 
     // The type as the route names it ("/study?type=phrase").
     property string itemType: "word"
+    // One unit of the pack, when opened from its row ("/study?type=word&unit=3" or "&category=op").
+    property string unit: ""
+    property string category: ""
 
     readonly property var theme: Theme.current
     readonly property bool studying: vm.started && !vm.finished
@@ -27,6 +30,8 @@ Page {
     StudyCardViewModel {
         id: vm
         itemType: vm.itemTypeFromRoute(page.itemType)
+        unit: page.unit
+        category: page.category
         studyState: AppContext.study.state
         settings: AppContext.settings.state
         onMessage: (text) => snack.show(text, page.theme.warning)
@@ -44,8 +49,11 @@ Page {
 
     // The queue is read once the first frame is up.
     Component.onCompleted: Qt.callLater(vm.start)
+    // However the page goes (the cross, Esc, another route), the counts elsewhere follow what was answered.
+    StackView.onRemoved: vm.leave()
 
     function leave() {
+        vm.leave()
         Router.go("/")
     }
 
@@ -294,6 +302,8 @@ Page {
 
                     Rectangle {
                         objectName: "badge"
+                        // Phrases, sentences and textbook words have no category to name.
+                        visible: vm.badgeText !== ""
                         Layout.alignment: Qt.AlignHCenter
                         implicitWidth: badgeLabel.implicitWidth + 24
                         implicitHeight: badgeLabel.implicitHeight + 10
@@ -432,7 +442,7 @@ Page {
                                 iconSize: 36
                                 implicitWidth: 48
                                 implicitHeight: 48
-                                iconName: "star-outline"
+                                iconName: vm.favorite ? "star" : "star-outline"
                                 tint: page.theme.warning
                                 Accessible.name: qsTr("收藏")
                                 onClicked: vm.toggleFavorite()
@@ -503,7 +513,7 @@ Page {
 
                         SectionTitle {
                             visible: vm.notes !== ""
-                            title: qsTr("英文释义")
+                            title: vm.notesTitle
                         }
                         Label {
                             objectName: "backNotes"
@@ -649,6 +659,9 @@ Page {
                     wrapMode: Text.Wrap
                 }
                 Label {
+                    objectName: "starLine"
+                    // Only the day's first completion earns the star.
+                    visible: vm.starEarned
                     Layout.fillWidth: true
                     text: qsTr("今日奖励已解锁: 🌟 每日打卡星 +1")
                     color: page.theme.warning

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/records/word.h"
+#include "core/ai_service/ai_service.h"
 #include "state/app_settings.h"
 
 #include <QObject>
@@ -23,7 +24,8 @@ class AiExplanationViewModel : public QObject
     Q_PROPERTY(QString answer READ answer NOTIFY statusChanged)
     // The answer as Markdown that loads nothing it names (images become their alt text).
     Q_PROPERTY(QString displayAnswer READ displayAnswer NOTIFY statusChanged)
-    // A failure that says more than the general line (an answer too long); else empty.
+    // What failed, in the learner's words: a rejected key, an unreachable
+    // server, a server error, a time-out, an invalid address, ...
     Q_PROPERTY(QString failureMessage READ failureMessage NOTIFY statusChanged)
     // Follows the mode; re-read with the settings, so also after a change of script.
     Q_PROPERTY(QString title READ title NOTIFY inputsChanged)
@@ -54,8 +56,13 @@ public:
     Q_INVOKABLE static QString browsableAddress(const QString &link);
     QString title() const;
 
-    // Sends the one request of this sheet; later calls do nothing.
+    // The learner-facing line for a failed request.
+    static QString failureText(const AiError &error);
+
+    // Sends the request of this sheet; later calls do nothing.
     Q_INVOKABLE void start();
+    // "重试" after a failure: asks again.
+    Q_INVOKABLE void retry();
     // Reads the whole answer aloud, Markdown marks and all.
     Q_INVOKABLE void speakAnswer();
 

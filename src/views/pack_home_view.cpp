@@ -3,6 +3,9 @@
 #include "core/database/database_executor.h"
 #include "core/log.h"
 #include "core/theme/app_theme.h"
+#include "views/study_card_view.h"
+
+#include <QUrlQuery>
 
 PackHomeViewModel::PackHomeViewModel(QObject *parent) : QObject(parent)
 {
@@ -91,12 +94,21 @@ QVariantList PackHomeViewModel::units() const
     QVariantList list;
     for (const RowMap &row : m_units) {
         const QVariant number = row.value(QStringLiteral("unit_no"));
+        const QString category = row.value(QStringLiteral("category_id")).toString();
+        // A tap studies that unit's words: by number, or by category in a pack without units.
+        QUrlQuery query{{QStringLiteral("type"), storageName(ItemType::Word)}};
+        if (category.isEmpty())
+            query.addQueryItem(QStringLiteral("unit"), number.toString());
+        else
+            query.addQueryItem(QStringLiteral("category"), category);
+        const QString title = category.isEmpty()
+                                  ? unitTitleFor(number, row.value(QStringLiteral("unit_title")).toString())
+                                  : StudyCardViewModel::badgeTextFor(category);
         list.append(QVariantMap{
-            {QStringLiteral("number"), number.toString()},
-            {QStringLiteral("title"),
-             ChineseConverter::inScript(unitTitleFor(number, row.value(QStringLiteral("unit_title")).toString()),
-                                        m_script)},
-            {QStringLiteral("countLine"), tr("%1 个词").arg(row.value(QStringLiteral("word_count")).toString())}});
+            {QStringLiteral("number"), category.isEmpty() ? number.toString() : QString::number(list.size() + 1)},
+            {QStringLiteral("title"), ChineseConverter::inScript(title.isEmpty() ? category : title, m_script)},
+            {QStringLiteral("countLine"), tr("%1 个词").arg(row.value(QStringLiteral("word_count")).toString())},
+            {QStringLiteral("path"), QStringLiteral("/study?") + query.toString(QUrl::FullyEncoded)}});
     }
     return list;
 }

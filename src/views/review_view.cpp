@@ -56,14 +56,15 @@ QString ReviewViewModel::modeName(QuizMode mode)
     return QString();
 }
 
-// Every quiz that is neither listening nor meaning runs as a choice under the spelling title.
+// A mistake of the cards, the AI practice or a kind this build does not know
+// is retried as a meaning choice, and titled so.
 QString ReviewViewModel::titleForMode(QuizMode mode)
 {
-    const QuizMode shown = mode == QuizMode::Listening || mode == QuizMode::Meaning ? mode : QuizMode::Spelling;
+    const QuizMode shown = mode == QuizMode::Listening || mode == QuizMode::Spelling ? mode : QuizMode::Meaning;
     return tr("强化训练: %1").arg(modeName(shown));
 }
 
-Word ReviewViewModel::itemFromMistake(const Mistake &mistake)
+QuizItem ReviewViewModel::itemFromMistake(const Mistake &mistake)
 {
     Word item;
     item.packId = mistake.packId;
@@ -75,33 +76,33 @@ Word ReviewViewModel::itemFromMistake(const Mistake &mistake)
     item.exampleEn = mistake.exampleText();
     item.exampleZhCn = mistake.exampleTranslationText();
     item.exampleZhTw = mistake.exampleTranslationTw.value_or(QString());
-    return item;
+    // A row from elsewhere with a type this build does not know is asked like a word.
+    return {item, itemTypeFromStorage(mistake.itemType).value_or(ItemType::Word)};
 }
 
-QList<Word> ReviewViewModel::retryItems(const QList<Mistake> &mistakes, int tapped)
+QList<QuizItem> ReviewViewModel::retryItems(const QList<Mistake> &mistakes, int tapped)
 {
     if (tapped < 0 || tapped >= mistakes.size())
         return {};
     const Mistake &first = mistakes.at(tapped);
-    QList<Word> items{itemFromMistake(first)};
+    QList<QuizItem> items{itemFromMistake(first)};
     for (int i = 0; i < mistakes.size(); ++i) {
-        if (i != tapped && mistakes.at(i).itemId != first.itemId)
-            items.append(itemFromMistake(mistakes.at(i)));
+        const Mistake &other = mistakes.at(i);
+        if (i != tapped && (other.itemId != first.itemId || other.itemType != first.itemType))
+            items.append(itemFromMistake(other));
     }
     return items;
 }
 
-QStringList ReviewViewModel::drawOptions(const QString &answer, const QList<Word> &packWords,
-                                         QRandomGenerator &random)
+QStringList ReviewViewModel::drawOptions(const QString &answer, const QStringList &pool, QRandomGenerator &random)
 {
     QStringList options{answer};
     // A small pack cannot fill four choices; stop once every distinct text is in.
-    QSet<QString> distinct{answer};
-    for (const Word &word : packWords)
-        distinct.insert(word.word);
+    QSet<QString> distinct(pool.cbegin(), pool.cend());
+    distinct.insert(answer);
     const qsizetype target = qMin<qsizetype>(kOptionCount, distinct.size());
     while (options.size() < target) {
-        const QString &candidate = packWords.at(random.bounded(int(packWords.size()))).word;
+        const QString &candidate = pool.at(random.bounded(int(pool.size())));
         if (!options.contains(candidate))
             options.append(candidate);
     }
@@ -145,7 +146,7 @@ QVariantList ReviewViewModel::dashboardCards() const
         std::optional<QuizMode> mode;
     };
     const QList<Card> cards = {
-        {QStringLiteral("🧙♂️ ") + tr("学习魔法卡片"), tr("掌握科学的英语背词与复习方法，激发学习潜能！"),
+        {QStringLiteral("🧙\u200D♂️ ") + tr("学习魔法卡片"), tr("掌握科学的英语背词与复习方法，激发学习潜能！"),
          Palette::teal, QStringLiteral("/learning-tips"), {}},
         {QStringLiteral("🪄 ") + tr("AI 魔法小测"),
          tr("让 AI 老师为你定制生成词汇、拼写或翻译测试题，答错会自动加入错题本！"), Palette::deepPurple,
@@ -196,6 +197,29 @@ QString ReviewViewModel::mistakeHeader() const
     return tr("%1 个错词需要消灭").arg(m_studyState.activeMistakes.size());
 }
 
+QString ReviewViewModel::summaryTitle() const
+{
+    if (wrongCount() == 0)
+        return tr("全部答对，太棒了！🎉");
+    return tr("本轮练习完成！");
+}
+
+QString ReviewViewModel::summaryLine() const
+{
+    return tr("答对 %1 题，答错 %2 题").arg(rightCount()).arg(wrongCount());
+}
+
+QStringList ReviewViewModel::wrongWords() const
+{
+    QStringList words;
+    for (qsizetype i = 0; i < m_results.size() && i < m_items.size(); ++i) {
+        const QString &word = m_items.at(i).item.word;
+        if (m_results.at(i) == Result::Wrong && !words.contains(word))
+            words.append(word);
+    }
+    return words;
+}
+
 void ReviewViewModel::setSpellingInput(const QString &text)
 {
     if (m_spellingInput == text)
@@ -219,7 +243,17 @@ void ReviewViewModel::startPackQuiz(QuizMode mode)
     const QString pack = packId();
     executor()
         .run([pack](DatabaseHelper &db) { return db.getWordsByPack(pack); })
-        .then(this, [this, mode](const QList<Word> &words) { startQuiz(mode, words.mid(0, kQuizSize), words); })
+        .then(this,
+              [this, mode](const QList<Word> &words) {
+                  QList<QuizItem> items;
+                  QStringList texts;
+                  for (const Word &word : words) {
+                      if (items.size() < kQuizSize)
+                          items.append({word, ItemType::Word});
+                      texts.append(word.word);
+                  }
+                  startQuiz(mode, items, texts);
+              })
         .onFailed(this, [this](const std::exception &error) {
             qCWarning(lcApp) << "Failed to load the quiz words:" << error.what();
             emit message(loadFailedText(), problemTint());
@@ -228,24 +262,28 @@ void ReviewViewModel::startPackQuiz(QuizMode mode)
 
 void ReviewViewModel::retry(int row)
 {
-    // A kind this build does not know runs like a card: a choice that moves no score.
+    // A kind this build does not know runs like a card: a meaning choice that moves no score.
     const QuizMode mode =
         quizModeFromStorage(m_studyState.activeMistakes.value(row).mistakeType).value_or(QuizMode::Card);
     startQuiz(mode, retryItems(m_studyState.activeMistakes, row));
 }
 
-void ReviewViewModel::startQuiz(QuizMode mode, const QList<Word> &items,
-                                std::optional<QList<Word>> packWords)
+void ReviewViewModel::startQuiz(QuizMode mode, const QList<QuizItem> &items, std::optional<QStringList> wordTexts)
 {
     if (items.isEmpty()) {
         emit message(tr("词库暂无单词进行此练习，先去多背几个词吧！"), problemTint());
         return;
     }
     m_items = items;
-    m_packWords = std::move(packWords);
+    m_optionPools.clear();
+    if (wordTexts)
+        m_optionPools.insert(ItemType::Word, *wordTexts);
     for (qsizetype i = m_items.size() - 1; i > 0; --i)
         m_items.swapItemsAt(i, m_random.bounded(int(i + 1)));
     m_running = true;
+    m_finished = false;
+    m_speechFailureSaid = false;
+    m_results = QList<Result>(m_items.size(), Result::Open);
     m_mode = mode;
     m_index = 0;
     m_options.clear();
@@ -257,23 +295,27 @@ void ReviewViewModel::startQuiz(QuizMode mode, const QList<Word> &items,
     generateOptions();
 }
 
-// The pack's words are read once per quiz: they do not change while it runs.
+// A question offers items of its own type: a phrase among phrases, a sentence
+// among sentences. Each type's texts are read once per quiz: they do not
+// change while it runs.
 void ReviewViewModel::generateOptions()
 {
     const quint64 question = ++m_question;
-    if (m_packWords) {
+    const ItemType type = currentType();
+    if (m_optionPools.contains(type)) {
         showOptions();
         m_optionsLoad = QtFuture::makeReadyFuture();
         return;
     }
     const QString pack = packId();
+    const QString typeName = storageName(type);
     m_optionsLoad = executor()
-                        .run([pack](DatabaseHelper &db) { return db.getWordsByPack(pack); })
+                        .run([pack, typeName](DatabaseHelper &db) { return db.getItemTexts(pack, typeName); })
                         .then(this,
-                              [this, question](const QList<Word> &words) {
+                              [this, question, type](const QStringList &texts) {
                                   if (question != m_question || !m_running)
                                       return; // a later question or a closed quiz
-                                  m_packWords = words;
+                                  m_optionPools.insert(type, texts);
                                   showOptions();
                               })
                         .onFailed(this, [this](const std::exception &error) {
@@ -285,7 +327,7 @@ void ReviewViewModel::generateOptions()
 void ReviewViewModel::showOptions()
 {
     const Word item = current();
-    m_options = drawOptions(item.word, *m_packWords, m_random);
+    m_options = drawOptions(item.word, m_optionPools.value(currentType()), m_random);
     m_answered = false;
     emit quizChanged();
     if (m_mode == QuizMode::Listening)
@@ -294,23 +336,27 @@ void ReviewViewModel::showOptions()
 
 void ReviewViewModel::chooseOption(const QString &option)
 {
-    if (!m_running || m_answered || m_items.isEmpty())
+    if (!m_running || m_finished || m_answered || m_items.isEmpty())
         return;
     const Word item = current();
     m_answered = true;
     m_correct = isRightChoice(option, item);
+    m_results[m_index] = m_correct ? Result::Right : Result::Wrong;
     emit quizChanged();
     logAnswer(item, m_correct, option);
 }
 
 void ReviewViewModel::submitSpelling()
 {
-    if (!m_running || m_answered || m_items.isEmpty())
+    if (!m_running || m_finished || m_answered || m_items.isEmpty())
         return;
     const Word item = current();
     const QString answer = normalisedSpelling(m_spellingInput);
+    if (answer.isEmpty())
+        return; // nothing typed is no answer (an Enter too many, say)
     m_answered = true;
     m_correct = isRightSpelling(answer, item);
+    m_results[m_index] = m_correct ? Result::Right : Result::Wrong;
     emit quizChanged();
     logAnswer(item, m_correct, answer);
 }
@@ -322,7 +368,7 @@ void ReviewViewModel::logAnswer(const Word &item, bool correct, const QString &a
         return;
     ++m_logsInFlight;
     // The score, the mistake and what the learner answered: one transaction.
-    engine->recordQuizAnswer(m_mode, correct, item.rawId, item.word, answer)
+    engine->recordQuizAnswer(m_mode, correct, item.rawId, item.word, answer, currentType())
         .then(this, [this] { answerLogged(); })
         // Not shown to the learner: the verdict already on screen stays.
         .onFailed(this,
@@ -368,7 +414,7 @@ void ReviewViewModel::showHint()
 
 void ReviewViewModel::next()
 {
-    if (!m_running)
+    if (!m_running || m_finished)
         return;
     if (m_index < m_items.size() - 1) {
         ++m_index;
@@ -379,20 +425,27 @@ void ReviewViewModel::next()
         generateOptions();
         return;
     }
-    m_running = false;
+    // The round's summary stays until the learner closes it; the book reloads now.
+    m_finished = true;
     ++m_question;
     emit quizChanged();
     refreshWhenLogged();
-    emit message(tr("🎉 恭喜完成这轮强化练习！"), QColor::fromRgba(Palette::green));
 }
 
 void ReviewViewModel::closeQuiz()
 {
     if (!m_running)
         return;
+    const bool wasFinished = m_finished;
     m_running = false;
+    m_finished = false;
     ++m_question;
     emit quizChanged();
+    if (wasFinished) {
+        if (wrongCount() == 0)
+            emit message(tr("🎉 恭喜完成这轮强化练习！"), QColor::fromRgba(Palette::green));
+        return; // reloaded when the summary came up
+    }
     // What was answered shows in the mistakes book the learner goes back to.
     refreshWhenLogged();
 }
@@ -404,5 +457,16 @@ void ReviewViewModel::speakText(const QString &text)
     if (m_speaker)
         m_speaker(text, m_settings.accent, kSpeechRate);
     else
-        TtsService::instance().speak(text, m_settings.accent, kSpeechRate);
+        TtsService::instance().speak(text, m_settings.accent, kSpeechRate, [self = QPointer(this)] {
+            if (self)
+                self->noteSpeechFailure();
+        });
+}
+
+void ReviewViewModel::noteSpeechFailure()
+{
+    if (m_speechFailureSaid)
+        return;
+    m_speechFailureSaid = true;
+    emit message(tr("暂时无法播放发音，请检查电脑的声音设置"), problemTint());
 }

@@ -19,6 +19,15 @@
 
 class DatabaseExecutor;
 
+// One question of a quiz: the item in a word's shape, and the type its rows are written for.
+struct QuizItem
+{
+    Word item;
+    ItemType type = ItemType::Word;
+
+    friend bool operator==(const QuizItem &, const QuizItem &) = default;
+};
+
 // The practice tab: the dashboard, the mistakes book and the quiz that runs in
 // place of both. Every rule of the screen (texts, option draw, judging, what an
 // answer writes) lives here so tests reach it without a window.
@@ -40,8 +49,21 @@ class ReviewViewModel : public QObject
     Q_PROPERTY(int count READ count NOTIFY quizChanged)
     Q_PROPERTY(int currentIndex READ currentIndex NOTIFY quizChanged)
     Q_PROPERTY(qreal progress READ progress NOTIFY quizChanged)
+    // "3 / 15": the question shown and how many there are.
+    Q_PROPERTY(QString counterText READ counterText NOTIFY quizChanged)
+    // After the last question: the round's summary, until the learner closes it.
+    Q_PROPERTY(bool finished READ finished NOTIFY quizChanged)
+    Q_PROPERTY(int rightCount READ rightCount NOTIFY quizChanged)
+    Q_PROPERTY(int wrongCount READ wrongCount NOTIFY quizChanged)
+    Q_PROPERTY(QString summaryTitle READ summaryTitle NOTIFY quizChanged)
+    Q_PROPERTY(QString summaryLine READ summaryLine NOTIFY quizChanged)
+    // The items answered wrong, in asking order: the ones to look at again.
+    Q_PROPERTY(QStringList wrongWords READ wrongWords NOTIFY quizChanged)
     Q_PROPERTY(Word current READ current NOTIFY quizChanged)
     Q_PROPERTY(QString promptMeaning READ promptMeaning NOTIFY quizChanged)
+    // The meaning above the options: every choice but listening asks by meaning
+    // (spelling shows it above its own field).
+    Q_PROPERTY(bool meaningPromptShown READ meaningPromptShown NOTIFY quizChanged)
     Q_PROPERTY(QStringList options READ options NOTIFY quizChanged)
     Q_PROPERTY(bool answered READ answered NOTIFY quizChanged)
     Q_PROPERTY(bool correct READ correct NOTIFY quizChanged)
@@ -62,16 +84,18 @@ public:
     // The name the learner reads for a kind of answer.
     static QString modeName(QuizMode mode);
     static QString titleForMode(QuizMode mode);
-    static Word itemFromMistake(const Mistake &mistake);
+    static bool showsMeaningPrompt(QuizMode mode) { return mode != QuizMode::Listening && mode != QuizMode::Spelling; }
+    static QuizItem itemFromMistake(const Mistake &mistake);
     // The tapped mistake first, then the other entries on a different item, in list order.
-    static QList<Word> retryItems(const QList<Mistake> &mistakes, int tapped);
-    // The answer and up to three other distinct texts of the pack, shuffled.
-    static QStringList drawOptions(const QString &answer, const QList<Word> &packWords, QRandomGenerator &random);
+    static QList<QuizItem> retryItems(const QList<Mistake> &mistakes, int tapped);
+    // The answer and up to three other distinct texts of the pool, shuffled.
+    static QStringList drawOptions(const QString &answer, const QStringList &pool, QRandomGenerator &random);
     static bool isRightChoice(const QString &option, const Word &item) { return option == item.word; }
-    static QString normalisedSpelling(const QString &typed) { return typed.trimmed().toLower(); }
+    // Blanks around and doubled blanks inside do not count; letters' case neither.
+    static QString normalisedSpelling(const QString &typed) { return typed.simplified().toLower(); }
     static bool isRightSpelling(const QString &typed, const Word &item)
     {
-        return normalisedSpelling(typed) == item.word.toLower();
+        return normalisedSpelling(typed) == normalisedSpelling(item.word);
     }
     // The tab the screen opens on: the route's own, or the shared one when the route names none.
     Q_INVOKABLE static int startTab(int initialTab, int sharedTab) { return initialTab == 0 ? sharedTab : initialTab; }
@@ -104,9 +128,18 @@ public:
     int count() const { return int(m_items.size()); }
     int currentIndex() const { return m_index; }
     qreal progress() const { return m_items.isEmpty() ? 0.0 : qreal(m_index + 1) / qreal(m_items.size()); }
-    const QList<Word> &items() const { return m_items; }
-    Word current() const { return m_items.value(m_index); }
+    QString counterText() const { return QStringLiteral("%1 / %2").arg(m_index + 1).arg(m_items.size()); }
+    bool finished() const { return m_finished; }
+    int rightCount() const { return int(std::count(m_results.begin(), m_results.end(), Result::Right)); }
+    int wrongCount() const { return int(std::count(m_results.begin(), m_results.end(), Result::Wrong)); }
+    QString summaryTitle() const;
+    QString summaryLine() const;
+    QStringList wrongWords() const;
+    const QList<QuizItem> &items() const { return m_items; }
+    Word current() const { return m_items.value(m_index).item; }
+    ItemType currentType() const { return m_items.value(m_index).type; }
     QString promptMeaning() const { return current().meaningIn(m_settings.chineseScript); }
+    bool meaningPromptShown() const { return showsMeaningPrompt(m_mode); }
     QStringList options() const { return m_options; }
     bool answered() const { return m_answered; }
     bool correct() const { return m_correct; }
@@ -119,16 +152,20 @@ public:
     Q_INVOKABLE void startPackQuiz(QuizModes::Mode mode);
     // "重新挑战" on a row of the mistakes book.
     Q_INVOKABLE void retry(int row);
-    // `packWords`, when given, are the pack's words the options are drawn from; otherwise they are read.
-    void startQuiz(QuizMode mode, const QList<Word> &items, std::optional<QList<Word>> packWords = {});
+    // `wordTexts`, when given, are the pack's words the options of word items are
+    // drawn from; otherwise they are read. Other types draw from their own type.
+    void startQuiz(QuizMode mode, const QList<QuizItem> &items, std::optional<QStringList> wordTexts = {});
     Q_INVOKABLE void chooseOption(const QString &option);
     Q_INVOKABLE void submitSpelling();
     Q_INVOKABLE void showHint();
     Q_INVOKABLE void next();
-    // The cross: back to the tabs; what was answered stays logged and reaches the mistakes book.
+    // The cross, or "完成" under the summary: back to the tabs; what was
+    // answered stays logged and reaches the mistakes book.
     Q_INVOKABLE void closeQuiz();
     Q_INVOKABLE void speakWord() { speakText(current().word); }
     Q_INVOKABLE void speakText(const QString &text);
+    // Speech could not be played: said once per quiz, not at every question.
+    void noteSpeechFailure();
 
 signals:
     void studyStateChanged();
@@ -158,10 +195,15 @@ private:
     Speaker m_speaker;
     QRandomGenerator m_random;
 
+    enum class Result { Open, Right, Wrong };
+
     bool m_running = false;
+    bool m_finished = false;
+    bool m_speechFailureSaid = false;
+    QList<Result> m_results; // per question, in asking order
     QuizMode m_mode = QuizMode::Card;
-    QList<Word> m_items;
-    std::optional<QList<Word>> m_packWords; // for the running quiz
+    QList<QuizItem> m_items;
+    QHash<ItemType, QStringList> m_optionPools; // per item type, for the running quiz
     int m_index = 0;
     QStringList m_options;
     bool m_answered = false;

@@ -1,5 +1,6 @@
 #include "views/settings_view.h"
 
+#include "core/ai_service/ai_service.h"
 #include "core/web_address.h"
 
 #include "state/app_context.h"
@@ -53,11 +54,12 @@ QVariantMap choice(const QVariant &value, const QString &label)
     return {{QStringLiteral("value"), value}, {QStringLiteral("label"), label}};
 }
 
+// A number reaches QML as a real; its label keeps it a whole number ("100000", never "1e+05").
 QVariantList toVariant(const QList<qint64> &values)
 {
     QVariantList list;
     for (qint64 v : values)
-        list.append(v);
+        list.append(choice(v, QString::number(v)));
     return list;
 }
 
@@ -165,9 +167,49 @@ std::optional<qint64> SettingsViewModel::parseLimit(const QString &text)
 {
     bool ok = false;
     const qint64 value = text.trimmed().toLongLong(&ok);
-    if (!ok || value <= 0)
+    if (!ok || value < kMinDailyLimit || value > SettingsManager::kMaxDailyLimit)
         return std::nullopt;
     return value;
+}
+
+QString SettingsViewModel::limitRangeText() const
+{
+    return tr("请输入 %1 到 %2 之间的整数").arg(kMinDailyLimit).arg(SettingsManager::kMaxDailyLimit);
+}
+
+QString SettingsViewModel::userNameLimitText() const
+{
+    return tr("最多 %1 个字").arg(kUserNameLimit);
+}
+
+QString SettingsViewModel::cutUserName(const QString &text)
+{
+    const QList<uint> characters = text.trimmed().toUcs4();
+    return QString::fromUcs4(reinterpret_cast<const char32_t *>(characters.constData()),
+                             qMin<qsizetype>(characters.size(), kUserNameLimit));
+}
+
+QString SettingsViewModel::apiKeyHint() const
+{
+    if (!m_settings.hasApiKey())
+        return QString();
+    // The last characters tell keys apart; a short key shows none of itself.
+    const QString &key = m_settings.apiKey;
+    return key.size() >= 12 ? tr("已保存 •••• %1").arg(key.right(4)) : tr("已保存 ••••");
+}
+
+bool SettingsViewModel::isUpdateService(const QUrl &endpoint)
+{
+    const QString host = endpoint.host().toLower();
+    const QString scheme = endpoint.scheme().toLower();
+    if (!endpoint.isValid() || host.isEmpty() || (scheme != u"https" && scheme != u"http"))
+        return false;
+    for (const char *reserved : {".example", ".invalid", ".test", ".localhost"}) {
+        const QString suffix = QString::fromLatin1(reserved);
+        if (host.endsWith(suffix) || host == suffix.mid(1))
+            return false;
+    }
+    return true;
 }
 
 QVariantList SettingsViewModel::newLimitChoices() const
@@ -294,7 +336,7 @@ bool SettingsViewModel::applyReviewLimitText(const QString &text)
 
 bool SettingsViewModel::applyUserName(const QString &text)
 {
-    const QString name = text.trimmed();
+    const QString name = cutUserName(text);
     if (name.isEmpty() || !m_manager)
         return false;
     m_manager->updateUserName(name);
@@ -325,10 +367,14 @@ void SettingsViewModel::chooseProvider(const QString &provider)
         m_manager->updateAiSettings({.provider = provider});
 }
 
-void SettingsViewModel::saveAiConfig(const QString &apiKeyText)
+bool SettingsViewModel::saveAiConfig(const QString &apiKeyText)
 {
     if (!m_manager)
-        return;
+        return false;
+    if (!AiService::isUsableBaseUrl(m_settings.aiProvider, m_baseUrlText)) {
+        emit aiConfigSaved(tr("接口地址无效，请填写以 http:// 或 https:// 开头的地址"), false);
+        return false;
+    }
     SettingsManager::AiChanges changes{.baseUrl = m_baseUrlText.trimmed(), .model = m_modelText.trimmed()};
     // The stored key is never put back into the field, so an empty field
     // means "keep the key" rather than "erase it".
@@ -342,6 +388,7 @@ void SettingsViewModel::saveAiConfig(const QString &apiKeyText)
         else
             emit aiConfigSaved(tr("AI 配置保存成功！"), true);
     });
+    return true;
 }
 
 void SettingsViewModel::refreshStudyData()
@@ -371,6 +418,11 @@ void SettingsViewModel::checkForUpdates()
 {
     if (m_checking)
         return;
+    if (!hasUpdateService()) {
+        // A build without an update address of its own: nothing to ask, and nothing for the parent to fix.
+        emit message(tr("此版本没有在线更新服务"));
+        return;
+    }
     setChecking(true);
     if (!m_network)
         m_network = new QNetworkAccessManager(this);

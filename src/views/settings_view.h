@@ -37,8 +37,17 @@ class SettingsViewModel : public QObject
     Q_PROPERTY(bool darkTheme READ darkTheme NOTIFY settingsChanged)
     Q_PROPERTY(bool reminderTimeVisible READ reminderTimeVisible NOTIFY settingsChanged)
     Q_PROPERTY(QString reminderTimeText READ reminderTimeText NOTIFY settingsChanged)
+    // {value, label} maps; the label writes the number as a whole number.
     Q_PROPERTY(QVariantList newLimitChoices READ newLimitChoices NOTIFY settingsChanged)
     Q_PROPERTY(QVariantList reviewLimitChoices READ reviewLimitChoices NOTIFY settingsChanged)
+    // What the limit dialog accepts, said when it refuses a text.
+    Q_PROPERTY(QString limitRangeText READ limitRangeText NOTIFY settingsChanged)
+    Q_PROPERTY(int userNameLimit READ userNameLimit CONSTANT)
+    Q_PROPERTY(QString userNameLimitText READ userNameLimitText NOTIFY settingsChanged)
+    // Says that a key is stored (with its last characters) without showing it; empty when none is.
+    Q_PROPERTY(QString apiKeyHint READ apiKeyHint NOTIFY settingsChanged)
+    // False when this build has no update address of its own.
+    Q_PROPERTY(bool hasUpdateService READ hasUpdateService CONSTANT)
     // Lists of {value, label} maps for the drop-downs.
     Q_PROPERTY(QVariantList learningPreferenceChoices READ learningPreferenceChoices NOTIFY settingsChanged)
     Q_PROPERTY(QVariantList chineseScriptChoices READ chineseScriptChoices NOTIFY settingsChanged)
@@ -55,6 +64,8 @@ class SettingsViewModel : public QObject
 public:
     static inline const QString kVersion = QStringLiteral("1.0.0");
     static constexpr int kUpdateTimeoutMs = 8000;
+    static constexpr qint64 kMinDailyLimit = 1;
+    static constexpr int kUserNameLimit = 10; // characters
 
     explicit SettingsViewModel(QObject *parent = nullptr);
     ~SettingsViewModel() override;
@@ -73,6 +84,15 @@ public:
     QString reminderTimeText() const;
     QVariantList newLimitChoices() const;
     QVariantList reviewLimitChoices() const;
+    QString limitRangeText() const;
+    int userNameLimit() const { return kUserNameLimit; }
+    QString userNameLimitText() const;
+    QString apiKeyHint() const;
+    bool hasUpdateService() const { return isUpdateService(m_endpoint); }
+    // An http(s) address with a host that is not a reserved placeholder (".example" and the like).
+    static bool isUpdateService(const QUrl &endpoint);
+    // The name as stored: trimmed, at most kUserNameLimit characters (never half a character).
+    static QString cutUserName(const QString &text);
     QVariantList learningPreferenceChoices() const;
     QVariantList chineseScriptChoices() const;
     QVariantList accentChoices() const;
@@ -88,7 +108,7 @@ public:
 
     // The fixed set plus the current value, once each, ascending.
     static QList<qint64> limitChoices(const QList<qint64> &base, qint64 current);
-    // A positive whole number, or nothing for anything else.
+    // A whole number from kMinDailyLimit to the store's largest limit, or nothing for anything else.
     static std::optional<qint64> parseLimit(const QString &text);
 
     // Preference controls.
@@ -99,7 +119,8 @@ public:
     Q_INVOKABLE void setAutoSpeakCard(bool enabled);
     Q_INVOKABLE void chooseNewLimit(qint64 limit);
     Q_INVOKABLE void chooseReviewLimit(qint64 limit);
-    // The limit dialog's "确定": true when the text was applied.
+    // The limit dialog's "确定": true when the text was applied; the dialog
+    // stays open with limitRangeText otherwise.
     Q_INVOKABLE bool applyNewLimitText(const QString &text);
     Q_INVOKABLE bool applyReviewLimitText(const QString &text);
     // The salutation dialog's "保存": true when the name was applied.
@@ -110,8 +131,9 @@ public:
     // AI assistant.
     Q_INVOKABLE void setAiEnabled(bool enabled);
     Q_INVOKABLE void chooseProvider(const QString &provider);
-    // Writes the three fields; the screen confirms at once.
-    Q_INVOKABLE void saveAiConfig(const QString &apiKeyText);
+    // Writes the three fields; the screen confirms at once. An address the
+    // provider cannot use is refused here, with a message, and nothing is written.
+    Q_INVOKABLE bool saveAiConfig(const QString &apiKeyText);
 
     // Rebuilds the study engine's day; the app's engine unless a test replaces it.
     Q_INVOKABLE void refreshStudyData();

@@ -4,6 +4,7 @@
 #include "core/i18n/chinese_converter.h"
 #include "core/tts_service/tts_service.h"
 #include "state/app_context.h"
+#include "state/settings_manager.h"
 
 #include <QDebug>
 #include <QTimer>
@@ -110,12 +111,41 @@ QString StudyCardViewModel::noteHeading(NoteHeading heading)
     return QString();
 }
 
+QString StudyCardViewModel::sentenceTypeName(const QString &stored)
+{
+    const QString type = stored.trimmed().toLower();
+    if (type == u"statement")
+        return tr("陈述句");
+    if (type == u"question")
+        return tr("疑问句");
+    if (type == u"command" || type == u"imperative")
+        return tr("祈使句");
+    if (type == u"exclamation")
+        return tr("感叹句");
+    return stored; // already a name (older packs store the Chinese one)
+}
+
+QString StudyCardViewModel::noteContent(const CardNote &note)
+{
+    if (note.heading == NoteHeading::SentenceType)
+        return sentenceTypeName(note.text);
+    if (note.heading == NoteHeading::UsageNote)
+        return note.text;
+    // The other notes are lists as the packs store them, joined with bare commas.
+    QStringList items;
+    for (const QString &item : note.text.split(u','))
+        if (const QString trimmed = item.trimmed(); !trimmed.isEmpty())
+            items.append(trimmed);
+    return items.join(note.heading == NoteHeading::GrammarPoints ? QStringLiteral("、") : QStringLiteral(", "));
+}
+
 QString StudyCardViewModel::notesText(const QList<CardNote> &notes, ChineseScript script)
 {
     QStringList blocks;
     for (const CardNote &note : notes) {
-        if (!note.text.isEmpty())
-            blocks.append(noteHeading(note.heading) + u'\n' + ChineseConverter::inScript(note.text, script));
+        const QString content = noteContent(note);
+        if (!content.isEmpty())
+            blocks.append(noteHeading(note.heading) + u'\n' + ChineseConverter::inScript(content, script));
     }
     return blocks.join(QStringLiteral("\n\n"));
 }
@@ -155,6 +185,33 @@ void StudyCardViewModel::setItemType(ItemType type)
     m_itemType = type;
     emit itemTypeChanged();
 }
+void StudyCardViewModel::setUnit(const QString &unit)
+{
+    if (m_unit == unit)
+        return;
+    m_unit = unit;
+    emit unitChanged();
+}
+
+void StudyCardViewModel::setCategory(const QString &category)
+{
+    if (m_category == category)
+        return;
+    m_category = category;
+    emit unitChanged();
+}
+
+WordUnit StudyCardViewModel::wordUnit() const
+{
+    if (m_itemType != ItemType::Word)
+        return {};
+    bool ok = false;
+    const int number = m_unit.toInt(&ok);
+    if (ok)
+        return {.unitNo = number};
+    return {.categoryId = m_category};
+}
+
 void StudyCardViewModel::setStudyState(const StudyState &state)
 {
     m_studyState = state;
@@ -196,6 +253,11 @@ QString StudyCardViewModel::notes() const
     if (card.notes.isEmpty())
         return ChineseConverter::inScript(card.item.en, m_settings.chineseScript);
     return notesText(card.notes, m_settings.chineseScript);
+}
+
+QString StudyCardViewModel::notesTitle() const
+{
+    return m_cards.value(m_index).notes.isEmpty() ? tr("英文释义") : tr("学习要点");
 }
 
 bool StudyCardViewModel::hasPhonetic() const
@@ -251,9 +313,38 @@ void StudyCardViewModel::start()
 
 void StudyCardViewModel::buildQueue()
 {
+    const WordUnit unit = wordUnit();
+    if (unit.isWholePack()) {
+        showQueue(queueFor(m_studyState, m_itemType));
+        return;
+    }
+    // A unit's day: its new and due words, as many as the day's limits allow.
+    const QString packId = m_studyState.packId;
+    const int newLimit = int(SettingsManager::clampDailyLimit(m_settings.dailyNewLimit));
+    const int dueLimit = int(SettingsManager::clampDailyLimit(m_settings.dailyReviewLimit));
+    const QString word = storageName(ItemType::Word);
+    executor()
+        .run([=](DatabaseHelper &db) {
+            QList<StudyCard> cards;
+            for (const Word &item : parseRecords<Word>(db.getTodayNewItems(packId, word, newLimit, unit))
+                                        + parseRecords<Word>(db.getTodayReviewItems(packId, word, dueLimit, unit)))
+                cards.append({item, {}});
+            return cards;
+        })
+        .then(this, [this](const QList<StudyCard> &cards) { showQueue(cards); })
+        .onFailed(this, [this](const std::exception &error) {
+            qDebug().noquote() << "Cannot read the unit's words: " + QString::fromUtf8(error.what());
+            emit message(tr("读取单词失败，请稍后再试"));
+            showQueue({});
+        });
+}
+
+void StudyCardViewModel::showQueue(const QList<StudyCard> &cards)
+{
     m_started = true;
-    m_cards = queueFor(m_studyState, m_itemType);
+    m_cards = cards;
     m_index = 0;
+    loadFavorites();
     emit cardChanged();
     if (m_itemType == ItemType::Word)
         loadRelated(0);
@@ -264,6 +355,27 @@ void StudyCardViewModel::buildQueue()
         return;
     }
     speakCurrentWord();
+}
+
+void StudyCardViewModel::loadFavorites()
+{
+    if (m_cards.isEmpty())
+        return;
+    const QString packId = m_cards.first().item.packId;
+    const QString type = storageName(m_itemType);
+    m_favoritesLoad = executor()
+                          .run([packId, type](DatabaseHelper &db) { return db.getFavoriteItemIds(packId, type); })
+                          .then(this,
+                                [this](const QStringList &ids) {
+                                    // A toggle made meanwhile wins over what was read before it.
+                                    for (const QString &id : ids)
+                                        if (!m_toggledHere.contains(id))
+                                            m_favorites.insert(id);
+                                    emit cardChanged();
+                                })
+                          .onFailed(this, [](const std::exception &error) {
+                              qDebug().noquote() << "Cannot read the favourites: " + QString::fromUtf8(error.what());
+                          });
 }
 
 void StudyCardViewModel::loadRelated(int index)
@@ -391,6 +503,7 @@ void StudyCardViewModel::advance()
 void StudyCardViewModel::complete()
 {
     const int seconds = int(m_clock.elapsed() / 1000);
+    m_completing = true;
     StudyEngine *engine = study();
     const auto done = [this] {
         if (m_finished)
@@ -407,6 +520,10 @@ void StudyCardViewModel::complete()
     // before its chain ends, and that chain then never reports back. The day
     // is stored by then, so the engine going away also finishes the screen.
     connect(engine, &QObject::destroyed, this, done);
+    connect(engine, &StudyEngine::dayCompleted, this, [this](bool starEarned) {
+        m_starEarned = starEarned;
+        emit cardChanged();
+    });
     engine->completeTodaySession(m_correct, m_wrong, seconds)
         .then(this, done)
         .onFailed(this, [this](const std::exception &error) {
@@ -416,11 +533,37 @@ void StudyCardViewModel::complete()
         .onCanceled(this, done);
 }
 
+void StudyCardViewModel::leave()
+{
+    if (m_left)
+        return;
+    m_left = true;
+    // A completed day reloads everything itself; unanswered cards changed nothing.
+    if (m_completing || m_correct + m_wrong == 0)
+        return;
+    // Queued behind the answers' writes on the one database thread, so it reads them.
+    if (StudyEngine *engine = study())
+        engine->refreshAllData();
+}
+
 void StudyCardViewModel::toggleFavorite()
 {
     const Word item = current();
-    if (StudyEngine *engine = study(); engine && !item.rawId.isEmpty())
-        engine->toggleFavorite(item.rawId, m_itemType); // not waited for
+    StudyEngine *engine = study();
+    if (!engine || item.rawId.isEmpty())
+        return;
+    const auto flip = [this, id = item.rawId] {
+        if (!m_favorites.remove(id))
+            m_favorites.insert(id);
+        emit cardChanged();
+    };
+    // Shown at once; put back should the store refuse.
+    m_toggledHere.insert(item.rawId);
+    flip();
+    engine->toggleFavorite(item.rawId, m_itemType).onFailed(this, [flip](const std::exception &error) {
+        qDebug().noquote() << "Cannot change the favourite mark: " + QString::fromUtf8(error.what());
+        flip();
+    });
 }
 
 void StudyCardViewModel::speakText(const QString &text, double rate)
@@ -430,7 +573,18 @@ void StudyCardViewModel::speakText(const QString &text, double rate)
     if (m_speaker)
         m_speaker(text, m_settings.accent, rate);
     else
-        TtsService::instance().speak(text, m_settings.accent, rate);
+        TtsService::instance().speak(text, m_settings.accent, rate, [self = QPointer(this)] {
+            if (self)
+                self->noteSpeechFailure();
+        });
+}
+
+void StudyCardViewModel::noteSpeechFailure()
+{
+    if (m_speechFailureSaid)
+        return;
+    m_speechFailureSaid = true;
+    emit message(tr("暂时无法播放发音，请检查电脑的声音设置"));
 }
 
 void StudyCardViewModel::speakCurrentWord()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/database/database_helper.h"
 #include "state/app_settings.h"
 #include "state/study_engine.h"
 
@@ -8,6 +9,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
@@ -41,6 +43,10 @@ class StudyCardViewModel : public QObject
     QML_ELEMENT
     Q_PROPERTY(ItemTypes::Type itemType READ itemType WRITE setItemType NOTIFY itemTypeChanged)
     Q_PROPERTY(StudyState studyState READ studyState WRITE setStudyState NOTIFY studyStateChanged)
+    // One unit of the pack, as its row names it in the route: a unit number or
+    // a word category. Empty: the day's queue of the whole pack.
+    Q_PROPERTY(QString unit READ unit WRITE setUnit NOTIFY unitChanged)
+    Q_PROPERTY(QString category READ category WRITE setCategory NOTIFY unitChanged)
     Q_PROPERTY(AppSettings settings READ settings WRITE setSettings NOTIFY settingsChanged)
 
     Q_PROPERTY(bool started READ started NOTIFY cardChanged)
@@ -65,12 +71,19 @@ class StudyCardViewModel : public QObject
     Q_PROPERTY(QString exampleZh READ exampleZh NOTIFY cardChanged)
     Q_PROPERTY(QString coreSense READ coreSense NOTIFY cardChanged)
     Q_PROPERTY(QString notes READ notes NOTIFY cardChanged)
+    // The heading over the notes: a word's English definition, or a phrase's or sentence's study notes.
+    Q_PROPERTY(QString notesTitle READ notesTitle NOTIFY cardChanged)
     Q_PROPERTY(bool showExample READ showExample NOTIFY cardChanged)
     Q_PROPERTY(bool showContextChain READ showContextChain NOTIFY cardChanged)
+    // The current card is marked as favourite (as stored, then as toggled here).
+    Q_PROPERTY(bool favorite READ favorite NOTIFY cardChanged)
     Q_PROPERTY(bool hasRelatedPhrase READ hasRelatedPhrase NOTIFY cardChanged)
     Q_PROPERTY(Phrase relatedPhrase READ relatedPhrase NOTIFY cardChanged)
     Q_PROPERTY(bool hasRelatedSentence READ hasRelatedSentence NOTIFY cardChanged)
     Q_PROPERTY(Sentence relatedSentence READ relatedSentence NOTIFY cardChanged)
+
+    // The finished day earned the day's star (only its first completion does).
+    Q_PROPERTY(bool starEarned READ starEarned NOTIFY cardChanged)
 
     // Days in a row, today included once it is done.
     Q_PROPERTY(int streak READ streak NOTIFY studyStateChanged)
@@ -95,6 +108,10 @@ public:
     static StudyCard cardFromPhrase(const Phrase &phrase);
     static StudyCard cardFromSentence(const Sentence &sentence);
     static QString noteHeading(NoteHeading heading);
+    // A note's content as the learner reads it: lists with a blank after each
+    // comma (Chinese ones with 、), a sentence type by its Chinese name.
+    static QString noteContent(const CardNote &note);
+    static QString sentenceTypeName(const QString &stored);
     // The headed notes, each heading on its own line above its content in the script.
     static QString notesText(const QList<CardNote> &notes, ChineseScript script);
     // The queue for an item type: new items first, then due ones.
@@ -113,6 +130,12 @@ public:
 
     ItemType itemType() const { return m_itemType; }
     void setItemType(ItemType type);
+    QString unit() const { return m_unit; }
+    void setUnit(const QString &unit);
+    QString category() const { return m_category; }
+    void setCategory(const QString &category);
+    // The unit the route names, if any; a number that does not read is no unit.
+    WordUnit wordUnit() const;
     const StudyState &studyState() const { return m_studyState; }
     void setStudyState(const StudyState &state);
     const AppSettings &settings() const { return m_settings; }
@@ -141,30 +164,41 @@ public:
     QString coreSense() const { return current().coreSenseIn(m_settings.chineseScript); }
     // The English definition of a word, the usage and grammar notes of a phrase or sentence.
     QString notes() const;
+    QString notesTitle() const;
     bool showExample() const;
     bool showContextChain() const;
+    bool favorite() const { return m_favorites.contains(current().rawId); }
+    // Finishes when the queue's favourite marks have been read.
+    QFuture<void> pendingFavorites() const { return m_favoritesLoad; }
     bool hasRelatedPhrase() const { return m_relatedPhrases.contains(current().rawId); }
     Phrase relatedPhrase() const { return m_relatedPhrases.value(current().rawId); }
     bool hasRelatedSentence() const { return m_relatedSentences.contains(current().rawId); }
     Sentence relatedSentence() const { return m_relatedSentences.value(current().rawId); }
 
     int streak() const { return m_streak; }
+    bool starEarned() const { return m_starEarned; }
 
     // Reads the queue once; waits for the engine's first load when it has not finished.
     Q_INVOKABLE void start();
     Q_INVOKABLE void toggleFlip();
+    // The learner leaves the screen: when cards were answered and the day was
+    // not completed, the engine reloads so every screen shows what was written.
+    Q_INVOKABLE void leave();
     // The verdict on the current card; ignored while one is being written.
     Q_INVOKABLE void answer(CardVerdicts::Verdict verdict);
     Q_INVOKABLE void toggleFavorite();
     Q_INVOKABLE void speakText(const QString &text, double rate = kWordRate);
     Q_INVOKABLE void speakWord() { speakText(current().word, kWordRate); }
     Q_INVOKABLE void speakExample() { speakText(exampleText(), kExampleRate); }
+    // Speech could not be played: said once per study session, not at every card.
+    void noteSpeechFailure();
     // Asks for the sheet once the assistant is on and has a key; otherwise the
     // orange message. The key may have to be read from the keychain first.
     Q_INVOKABLE void openAiExplanation(const QString &mode);
 
 signals:
     void itemTypeChanged();
+    void unitChanged();
     void studyStateChanged();
     void settingsChanged();
     void cardChanged();
@@ -177,14 +211,18 @@ private:
     StudyEngine *study() const;
     DatabaseExecutor &executor() const;
     void buildQueue();
+    void showQueue(const QList<StudyCard> &cards);
     void speakCurrentWord();
     void afterFeedback();
     void advance();
     void complete();
     void setBusy(bool busy);
     void loadRelated(int index);
+    void loadFavorites();
 
     ItemType m_itemType = ItemType::Word;
+    QString m_unit;
+    QString m_category;
     StudyState m_studyState;
     AppSettings m_settings;
     DatabaseExecutor *m_executor = nullptr;
@@ -207,6 +245,13 @@ private:
     QHash<QString, Phrase> m_relatedPhrases;
     QHash<QString, Sentence> m_relatedSentences;
     int m_streak = 0;
+    QSet<QString> m_favorites;
+    QSet<QString> m_toggledHere;
+    QFuture<void> m_favoritesLoad;
+    bool m_starEarned = false;
+    bool m_speechFailureSaid = false;
+    bool m_completing = false;
+    bool m_left = false;
 };
 
 // The word → phrase → sentence walk of one word card.

@@ -10,10 +10,10 @@ namespace AnswerPlan {
 enum Kind {
     Know,         // card: review +1, correct +1
     DontKnow,     // card: review +1, wrong +1, "card" mistake +1
-    QuizLogWrong, // quiz log: review +1, wrong +1, "spelling" mistake +2
+    QuizLogWrong, // quiz log: review +1, wrong +1, "spelling" mistake +1
     QuizWrong,    // quiz score only: review +1, wrong +1, "meaning" mistake +1
     Blurry,       // card: review +1
-    DayDone,      // a study session and its star
+    DayDone,      // a study session, and the star when it is the day's first
     KindCount
 };
 

@@ -87,6 +87,7 @@ TestCase {
         verify(!findChild(page, "reviewPages").visible)
         compare(findChild(page, "option3").text, vm.options[3])
         compare(findChild(page, "meaningPrompt").text, vm.promptMeaning)
+        compare(findChild(page, "quizCounter").text, "1 / " + vm.count)
         keyClick(Qt.Key_Escape)
         verify(!vm.quizRunning)
         verify(findChild(page, "reviewPages").visible)
@@ -112,6 +113,31 @@ TestCase {
         keyClick("1")
         compare(vm.spellingInput, "a1")
         verify(!vm.answered)
+        vm.closeQuiz()
+    }
+
+    // Enter on a blank field (a second Enter after "下一题", say) is no answer.
+    function test_enterOnABlankFieldIsNoAnswer_data() {
+        return [
+            { tag: "empty", spaces: 0 },
+            { tag: "blanks", spaces: 3 },
+        ]
+    }
+    function test_enterOnABlankFieldIsNoAnswer(data) {
+        waitForState()
+        const page = build()
+        const vm = page.viewModel
+        findChild(page, "startButton5").clicked() // 拼写冲关
+        tryVerify(() => vm.quizRunning, 20000)
+        tryVerify(() => findChild(page, "spellingField").activeFocus)
+        for (let i = 0; i < data.spaces; ++i)
+            keyClick(Qt.Key_Space)
+        compare(vm.spellingInput.length, data.spaces)
+        keyClick(Qt.Key_Return)
+        keyClick(Qt.Key_Enter)
+        verify(!vm.answered)
+        verify(findChild(page, "checkButton").visible)
+        verify(!findChild(page, "verdictBox").visible)
         vm.closeQuiz()
     }
 }

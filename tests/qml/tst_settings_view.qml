@@ -91,4 +91,51 @@ TestCase {
         compare(bar.text, "AI 配置保存成功！")
         compare(bar.color, Theme.current.success)
     }
+
+    // Out of range or not a number: the dialog stays open and says what it takes.
+    function test_limitDialogRefusesWithAMessage_data() {
+        return [
+            { tag: "zero", typed: "0" },
+            { tag: "negative", typed: "-1" },
+            { tag: "letters", typed: "abc" },
+            { tag: "too many", typed: "100000" },
+        ]
+    }
+    function test_limitDialogRefusesWithAMessage(data) {
+        const page = build()
+        const vm = page.viewModel
+        const dialog = findChild(page, "limitDialog")
+        findChild(page, "newLimitEdit").clicked()
+        tryVerify(() => dialog.opened)
+        const error = findChild(page, "limitError")
+        verify(!error.visible)
+        findChild(page, "limitField").text = data.typed
+        findChild(page, "limitOkButton").clicked()
+        verify(dialog.visible)
+        verify(error.visible)
+        compare(error.text, "请输入 1 到 200 之间的整数")
+        compare(vm.settings.dailyNewLimit, 5)
+        dialog.close()
+    }
+
+    // What the learner typed is shown as typed, markup and all.
+    function test_nameIsPlainText() {
+        const before = AppContext.settings.state.userName
+        AppContext.settings.updateUserName("<b>x</b>")
+        const page = build()
+        const row = findChild(page, "userNameRow")
+        let shown = null
+        const search = item => {
+            if (item.text === "<b>x</b>")
+                shown = item
+            for (let i = 0; i < item.children.length; ++i)
+                search(item.children[i])
+        }
+        search(row)
+        verify(shown !== null)
+        compare(shown.textFormat, Text.PlainText)
+        // Rendered as eight characters, not as one bold x.
+        verify(shown.contentWidth > 4 * shown.font.pixelSize)
+        AppContext.settings.updateUserName(before)
+    }
 }

@@ -111,7 +111,7 @@ TestCase {
     }
 
     // The card's request opens the teacher's sheet for the shown word; a failed
-    // request shows the red line; the cross closes and destroys the sheet.
+    // request says what failed and offers a retry; the cross closes and destroys the sheet.
     function test_aiSheetOpensForTheCard() {
         waitForState()
         const state = AppContext.study.state
@@ -133,7 +133,8 @@ TestCase {
         compare(findByName(sheet.contentItem, "aiSheetTitle").text, "AI 老师造句")
         const failed = findByName(sheet.contentItem, "aiSheetFailed")
         tryVerify(() => failed.visible, 10000)
-        compare(failed.text, "解释获取失败，请检查设置或网络")
+        compare(failed.text, "无法连接到 AI 服务器，请检查网络和接口地址") // says what failed
+        verify(findByName(sheet.contentItem, "aiSheetRetry").visible)
         verify(!findByName(sheet.contentItem, "aiSheetSpeak").visible)
 
         mouseClick(findByName(sheet.contentItem, "aiSheetCross"))

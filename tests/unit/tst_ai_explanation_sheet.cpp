@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
+#include <QTcpServer>
 #include <QTest>
 
 namespace {
@@ -94,20 +95,44 @@ private slots:
         QCOMPARE(sheet.spoken, QStringList{kMarkdown});
     }
 
-    void failureShowsTheLineOnly_data()
+    // A failure says what failed, and "重试" asks again.
+    void failureSaysWhatFailed_data()
     {
         QTest::addColumn<int>("status");
-        QTest::addColumn<QString>("baseUrl");
-        QTest::newRow("server error") << 500 << "";
-        QTest::newRow("no base address") << 200 << " ";
+        QTest::addColumn<QString>("baseUrl"); // empty: the stand-in; "closed": a port nobody listens on
+        QTest::addColumn<bool>("silent");     // the server never answers
+        QTest::addColumn<QString>("message");
+        const QString rejected = "API Key 无效或没有权限，请在设置中检查密钥";
+        const QString badAddress = "接口地址无效，请在设置中填写以 http:// 或 https:// 开头的地址";
+        QTest::newRow("key rejected") << 401 << "" << false << rejected;
+        QTest::newRow("key forbidden") << 403 << "" << false << rejected;
+        QTest::newRow("server error") << 500 << "" << false << "AI 服务器出错 (状态码 500)，请稍后再试";
+        QTest::newRow("server unavailable") << 503 << "" << false << "AI 服务器出错 (状态码 503)，请稍后再试";
+        QTest::newRow("no such model") << 404 << "" << false
+                                       << "AI 服务器拒绝了请求 (状态码 404)，请检查接口地址和模型名称";
+        QTest::newRow("nothing listening") << 200 << "closed" << false << "无法连接到 AI 服务器，请检查网络和接口地址";
+        QTest::newRow("timed out") << 200 << "" << true << "AI 老师 15 秒内没有回答，请稍后再试";
+        QTest::newRow("no base address") << 200 << " " << false << badAddress;
+        QTest::newRow("not a web address") << 200 << "ftp://llm.local/v1" << false << badAddress;
+        QTest::newRow("unreadable answer") << 200 << "" << false << "AI 的回答无法读取，请稍后再试";
     }
 
-    void failureShowsTheLineOnly()
+    void failureSaysWhatFailed()
     {
         QFETCH(int, status);
         QFETCH(QString, baseUrl);
+        QFETCH(bool, silent);
         Sheet sheet("explain");
         sheet.server.fallback = {status, "boom"};
+        sheet.server.fallback.never = silent;
+        if (silent)
+            AiService::setTimeoutMs(200); // stands for the 15 seconds
+        QTcpServer probe;
+        if (baseUrl == "closed") {
+            QVERIFY(probe.listen(QHostAddress::LocalHost));
+            baseUrl = QStringLiteral("http://127.0.0.1:%1/v1").arg(probe.serverPort());
+            probe.close();
+        }
         if (!baseUrl.isEmpty()) {
             AppSettings settings = sheet.vm->settings();
             settings.baseUrl = baseUrl;
@@ -116,8 +141,24 @@ private slots:
         sheet.vm->start();
         QVERIFY(sheet.settled());
         QCOMPARE(sheet.vm->status(), AiExplanationViewModel::Failed);
+        QTEST(sheet.vm->failureMessage(), "message");
+        QVERIFY(!sheet.vm->failureMessage().contains("boom")); // the server's own words stay out
         sheet.vm->speakAnswer();
         QVERIFY(sheet.spoken.isEmpty());
+
+        // Mended meanwhile: the retry asks again and shows the answer.
+        AppSettings settings = sheet.vm->settings();
+        settings.baseUrl = sheet.server.endpoint().toString() + QStringLiteral("/v1");
+        sheet.vm->setSettings(settings);
+        sheet.server.fallback = {200, openAiAnswer(kMarkdown)};
+        const qsizetype before = sheet.server.requests.size();
+        sheet.vm->retry();
+        QVERIFY(sheet.settled());
+        QCOMPARE(sheet.vm->status(), AiExplanationViewModel::Done);
+        QCOMPARE(sheet.vm->failureMessage(), QString());
+        QCOMPARE(sheet.server.requests.size(), before + 1);
+        sheet.vm->retry(); // only after a failure
+        QCOMPARE(sheet.server.requests.size(), before + 1);
     }
 
     // Closing destroys the sheet: speech stops, and the answer that arrives

@@ -102,8 +102,7 @@ private:
             const qint64 dontKnow = mistakes.value("card");
             const qint64 spelling = mistakes.value("spelling");
             const qint64 meaning = mistakes.value("meaning");
-            QVERIFY2(spelling % 2 == 0, qPrintable(item + ": a quiz log without its second mistake count"));
-            const qint64 quizLog = spelling / 2;
+            const qint64 quizLog = spelling;
             const qint64 blurry = p.value("review_count").toLongLong() - know - dontKnow - quizLog - meaning;
             QVERIFY2(p.value("wrong_count").toLongLong() == dontKnow + quizLog + meaning,
                      qPrintable(item + ": mistakes without their progress update, or the reverse"));
@@ -120,9 +119,14 @@ private:
         const qint64 sessions = c.select("SELECT COUNT(*) FROM study_sessions").first().first().toLongLong();
         const qint64 stars =
             c.select("SELECT COUNT(*) FROM rewards WHERE reward_type = 'star'").first().first().toLongLong();
-        QCOMPARE(stars, sessions);
-        QCOMPARE(c.select("SELECT COUNT(*) FROM study_sessions s WHERE NOT EXISTS (SELECT 1 FROM rewards r "
-                          "WHERE r.reward_type = 'star' AND r.unlocked_at = s.ended_at)")
+        // One star a day, written with that day's first session.
+        const qint64 days = c.select("SELECT COUNT(DISTINCT SUBSTR(ended_at, 1, 10)) FROM study_sessions")
+                                .first()
+                                .first()
+                                .toLongLong();
+        QCOMPARE(stars, days);
+        QCOMPARE(c.select("SELECT COUNT(*) FROM rewards r WHERE r.reward_type = 'star' AND NOT EXISTS (SELECT 1 "
+                          "FROM study_sessions s WHERE s.ended_at = r.unlocked_at)")
                      .first()
                      .first()
                      .toLongLong(),

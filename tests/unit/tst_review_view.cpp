@@ -1,5 +1,6 @@
 #include "core/database/database_executor.h"
 #include "core/theme/app_theme.h"
+#include "data/records/tables.h"
 #include "fakes/fake_platform.h"
 #include "state/app_context.h"
 #include "unit/store_fixture.h"
@@ -75,12 +76,22 @@ AppSettings settingsIn(ChineseScript script)
 
 const QColor kOrange = QColor::fromRgba(Palette::orange);
 
-QStringList rawIds(const QList<Word> &items)
+QStringList rawIds(const QList<QuizItem> &items)
 {
     QStringList ids;
-    for (const Word &item : items)
-        ids.append(item.rawId);
+    for (const QuizItem &item : items)
+        ids.append(item.item.rawId);
     return ids;
+}
+
+// A content row with every column empty or 0 but the ones given.
+void insertContent(DatabaseHelper &db, const TableSchema &table, const QVariantMap &values)
+{
+    Columns columns;
+    for (const Column &column : table.columns())
+        columns.append(column.name, values.value(column.name, column.kind == ColumnKind::Integer ? QVariant(0)
+                                                                                                  : QVariant(QString())));
+    db.database().insert(table.name(), columns);
 }
 
 // A temp database holding one pack of hand-made words, an engine over it and
@@ -159,6 +170,28 @@ struct Quiz
                 return false;
         }
         return true;
+    }
+    void addPhrases(const QStringList &texts)
+    {
+        for (int i = 0; i < texts.size(); ++i)
+            insertContent(store.db(), Tables::phrases(),
+                          {{"pack_id", kPack}, {"raw_id", QStringLiteral("p%1").arg(i + 1)}, {"phrase", texts[i]},
+                           {"meaning_zh", "短语" + texts[i]}});
+    }
+    void addSentences(const QStringList &texts)
+    {
+        for (int i = 0; i < texts.size(); ++i)
+            insertContent(store.db(), Tables::sentences(),
+                          {{"pack_id", kPack}, {"raw_id", QStringLiteral("s%1").arg(i + 1)}, {"sentence_en", texts[i]},
+                           {"sentence_zh", "句子" + texts[i]}});
+    }
+    // Rows of a learner's table as "type/item".
+    QStringList typedRows(const QString &table)
+    {
+        QStringList rows;
+        for (const RowMap &row : store.db().database().select("SELECT item_type, item_id FROM " + table + " ORDER BY id"))
+            rows.append(row["item_type"].toString() + "/" + row["item_id"].toString());
+        return rows;
     }
     QString wrongOption() const
     {
@@ -245,13 +278,10 @@ private slots:
         QFETCH(QString, answer);
         QFETCH(QStringList, pack);
         QFETCH(int, size);
-        QList<Word> words;
-        for (const QString &text : pack)
-            words.append(word(text, QString::number(words.size())));
         QSet<QString> seenFirst;
         for (quint32 seed = 1; seed <= 50; ++seed) {
             QRandomGenerator random(seed);
-            const QStringList options = ReviewViewModel::drawOptions(answer, words, random);
+            const QStringList options = ReviewViewModel::drawOptions(answer, pack, random);
             QCOMPARE(options.size(), size);
             QCOMPARE(options.count(answer), 1);
             QCOMPARE(QSet<QString>(options.cbegin(), options.cend()).size(), options.size());
@@ -268,14 +298,17 @@ private slots:
         QList<Mistake> list{mistake("w1", "meaning"), mistake("w2", "spelling"), mistake("w1", "spelling"),
                             mistake("w3", "listening"), mistake("p9", "card", 1, "phrase")};
         list[0].meaning = QStringLiteral("义");
-        QCOMPARE(rawIds(ReviewViewModel::retryItems(list, 2)), (QStringList{"w1", "w2", "w3", "p9"}));
-        QCOMPARE(rawIds(ReviewViewModel::retryItems(list, 3)), (QStringList{"w3", "w1", "w2", "w1", "p9"}));
-        const QList<Word> items = ReviewViewModel::retryItems(list, 0);
-        QCOMPARE(items.first().word, "w1");
-        QCOMPARE(items.first().meaningZhCn, "义");
-        QCOMPARE(items.first().packId, kPack);
-        QCOMPARE(items.last().word, QString()); // a phrase has no joined word
-        QVERIFY(ReviewViewModel::retryItems(list, 5).isEmpty());
+        list.append(mistake("w3", "card", 1, "phrase")); // another item that shares a word's id
+        QCOMPARE(rawIds(ReviewViewModel::retryItems(list, 2)), (QStringList{"w1", "w2", "w3", "p9", "w3"}));
+        QCOMPARE(rawIds(ReviewViewModel::retryItems(list, 3)), (QStringList{"w3", "w1", "w2", "w1", "p9", "w3"}));
+        const QList<QuizItem> items = ReviewViewModel::retryItems(list, 0);
+        QCOMPARE(items.first().item.word, "w1");
+        QCOMPARE(items.first().item.meaningZhCn, "义");
+        QCOMPARE(items.first().item.packId, kPack);
+        QCOMPARE(items.first().type, ItemType::Word);
+        QCOMPARE(items[3].type, ItemType::Phrase);
+        QCOMPARE(items.last().type, ItemType::Phrase);
+        QVERIFY(ReviewViewModel::retryItems(list, 6).isEmpty());
     }
 
     void titles_data()
@@ -285,8 +318,10 @@ private slots:
         QTest::newRow("listening") << QuizMode::Listening << "强化训练: 听音识词";
         QTest::newRow("meaning") << QuizMode::Meaning << "强化训练: 词义选择";
         QTest::newRow("spelling") << QuizMode::Spelling << "强化训练: 拼写冲关";
-        QTest::newRow("card") << QuizMode::Card << "强化训练: 拼写冲关";
-        QTest::newRow("ai_practice") << QuizMode::AiPractice << "强化训练: 拼写冲关";
+        // Asked by meaning, and titled so.
+        QTest::newRow("card") << QuizMode::Card << "强化训练: 词义选择";
+        QTest::newRow("ai_practice") << QuizMode::AiPractice << "强化训练: 词义选择";
+        QTest::newRow("recognition") << QuizMode::Recognition << "强化训练: 词义选择";
     }
     void titles()
     {
@@ -371,7 +406,7 @@ private slots:
         QCOMPARE(vm.mistakeHeader(), "<1 个错词需要消灭>");
         QCOMPARE(vm.mistakeRows().first().toMap()["detail"].toString(), "<次错误: 2  |  模式: <词义选择>>");
         QCOMPARE(ReviewViewModel::titleForMode(QuizMode::Listening), "<强化训练: <听音识词>>");
-        QCOMPARE(vm.dashboardCards().first().toMap()["title"].toString(), "🧙♂️ <学习魔法卡片>");
+        QCOMPARE(vm.dashboardCards().first().toMap()["title"].toString(), "🧙\u200D♂️ <学习魔法卡片>");
         QCOMPARE(tips.greeting(), "<Hey 小明，掌握这些神奇的“学习魔法”，能让你的英语学得轻松又好玩哦！✨>");
         const QVariantMap tip = LearningTipsViewModel::tips().first().toMap();
         QCOMPARE(tip["title"].toString(), "<🧩 单词就像乐高积木>");
@@ -477,6 +512,7 @@ private slots:
         QVERIFY(quiz.startFromPack(QuizMode::Listening));
         QSignalSpy messages(&quiz.vm, &ReviewViewModel::message);
         for (int i = 0; i < 3; ++i) {
+            QCOMPARE(quiz.vm.counterText(), QStringLiteral("%1 / 3").arg(i + 1));
             QCOMPARE(quiz.vm.options().size(), 2);
             QCOMPARE(quiz.spoken.last(), quiz.vm.current().word);
             quiz.vm.chooseOption(quiz.vm.current().word);
@@ -488,7 +524,12 @@ private slots:
                 QVERIFY(quiz.optionsReady());
             }
         }
-        QVERIFY(!quiz.vm.quizRunning());
+        // The summary first; closing it brings the tabs and, for a clean round, the green message.
+        QVERIFY(quiz.vm.quizRunning() && quiz.vm.finished());
+        QCOMPARE(quiz.vm.summaryTitle(), "全部答对，太棒了！🎉");
+        QCOMPARE(messages.size(), 0);
+        quiz.vm.closeQuiz();
+        QVERIFY(!quiz.vm.quizRunning() && !quiz.vm.finished());
         QCOMPARE(messages.size(), 1);
         QCOMPARE(messages.first().at(0).toString(), "🎉 恭喜完成这轮强化练习！");
         QCOMPARE(messages.first().at(1).value<QColor>(), QColor::fromRgba(Palette::green));
@@ -512,7 +553,7 @@ private slots:
         QCOMPARE(quiz.vm.mistakeRows().size(), 1);
     }
 
-    void wrongAnswerCountsTwiceWithTheLearnersAnswer_data()
+    void wrongAnswerCountsOnceWithTheLearnersAnswer_data()
     {
         QTest::addColumn<QuizMode>("mode");
         QTest::addColumn<QString>("typed");
@@ -520,7 +561,7 @@ private slots:
         QTest::newRow("choice") << QuizMode::Meaning << QString() << QString();
         QTest::newRow("spelling") << QuizMode::Spelling << " Aple " << "aple";
     }
-    void wrongAnswerCountsTwiceWithTheLearnersAnswer()
+    void wrongAnswerCountsOnceWithTheLearnersAnswer()
     {
         QFETCH(QuizMode, mode);
         QFETCH(QString, typed);
@@ -537,7 +578,47 @@ private slots:
         }
         QVERIFY(quiz.vm.answered() && !quiz.vm.correct());
         QVERIFY(quiz.logged());
+        QCOMPARE(quiz.openMistakes(), QStringList{QStringLiteral("w1/%1x1:%2").arg(storageName(mode), stored)});
+
+        // Wrong again in a retry: one more.
+        quiz.vm.closeQuiz();
+        QVERIFY(quiz.refreshed());
+        QVERIFY(quiz.retry("w1", storageName(mode)));
+        QVERIFY(quiz.moveTo("w1"));
+        if (mode == QuizMode::Spelling) {
+            quiz.vm.setSpellingInput("appel");
+            quiz.vm.submitSpelling();
+            stored = "appel";
+        } else {
+            stored = quiz.wrongOption();
+            quiz.vm.chooseOption(stored);
+        }
+        QVERIFY(quiz.logged());
         QCOMPARE(quiz.openMistakes(), QStringList{QStringLiteral("w1/%1x2:%2").arg(storageName(mode), stored)});
+    }
+
+    // Nothing typed is no answer: the question stays open and nothing is written.
+    void blankSpellingIsNoAnswer_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("answered");
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("blanks") << "   " << false;
+        QTest::newRow("tab and newline") << "\t\n" << false;
+        QTest::newRow("a letter") << " a " << true;
+    }
+    void blankSpellingIsNoAnswer()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, answered);
+        Quiz quiz({"apple", "go"});
+        QVERIFY(quiz.startFromPack(QuizMode::Spelling));
+        quiz.vm.setSpellingInput(typed);
+        quiz.vm.submitSpelling();
+        QCOMPARE(quiz.vm.answered(), answered);
+        QVERIFY(quiz.logged());
+        QCOMPARE(quiz.openMistakes().size(), answered ? 1 : 0);
+        QCOMPARE(quiz.typedRows("item_progress").size(), answered ? 1 : 0);
     }
 
     void typedWithBlanksAndCapitalIsRight()
@@ -553,22 +634,26 @@ private slots:
         QCOMPARE(quiz.openMistakes(), QStringList());
     }
 
-    // A card mistake, or one of a kind this build does not know, is retried as a
-    // choice under the spelling title; a right answer resolves only a card mistake.
-    void otherModesRunAsSpellingTitledChoice_data()
+    // A mistake of the cards, the AI practice or a kind this build does not
+    // know is retried as a meaning choice: the meaning is the question.
+    void otherModesAskByMeaning_data()
     {
         QTest::addColumn<QString>("kind");
+        QTest::addColumn<QuizMode>("mode");
         QTest::addColumn<QStringList>("open");
-        QTest::newRow("card") << "card" << QStringList();
-        QTest::newRow("unknown kind") << "drawing" << QStringList{"w1/drawingx1:"};
+        QTest::newRow("card") << "card" << QuizMode::Card << QStringList();
+        QTest::newRow("ai practice") << "ai_practice" << QuizMode::AiPractice << QStringList();
+        QTest::newRow("unknown kind") << "drawing" << QuizMode::Card << QStringList{"w1/drawingx1:"};
     }
-    void otherModesRunAsSpellingTitledChoice()
+    void otherModesAskByMeaning()
     {
         QFETCH(QString, kind);
         Quiz quiz({"apple", "go", "cat", "dog", "red"}, {mistake("w1", kind)});
         QVERIFY(quiz.retry("w1", kind));
-        QCOMPARE(quiz.vm.quizTitle(), "强化训练: 拼写冲关");
-        QCOMPARE(quiz.vm.mode(), QuizMode::Card);
+        QCOMPARE(quiz.vm.quizTitle(), "强化训练: 词义选择");
+        QTEST(quiz.vm.mode(), "mode");
+        QVERIFY(quiz.vm.meaningPromptShown());
+        QCOMPARE(quiz.vm.promptMeaning(), "义apple");
         QCOMPARE(quiz.vm.options().size(), 4);
         QVERIFY(quiz.vm.options().contains("apple"));
         quiz.vm.chooseOption("apple");
@@ -576,16 +661,53 @@ private slots:
         QTEST(quiz.openMistakes(), "open");
     }
 
-    void phraseMistakeStaysOpenAfterARightRetry()
+    // A phrase or sentence mistake, end to end: the book shows it, its retry
+    // asks it among items of its type, and the answer is written for its type.
+    void phraseAndSentenceMistakes_data()
     {
-        Quiz quiz({"apple", "go", "cat", "dog"}, {mistake("p1", "meaning", 1, "phrase")});
-        QVERIFY(quiz.retry("p1", "meaning"));
-        QCOMPARE(quiz.vm.current().word, QString());
-        QCOMPARE(quiz.vm.options().count(QString()), 1);
-        quiz.vm.chooseOption(QString());
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("meaning");
+        QTest::newRow("phrase") << "phrase" << "p2" << "look after" << "短语look after";
+        QTest::newRow("sentence") << "sentence" << "s1" << "I like tea." << "句子I like tea.";
+    }
+    void phraseAndSentenceMistakes()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, id);
+        QFETCH(QString, text);
+        const QStringList phrases{"look at", "look after", "look for", "look up", "get up"};
+        const QStringList sentences{"I like tea.", "It is red.", "Go home.", "Sit down."};
+        Quiz quiz({"apple", "go", "cat", "dog"}, {mistake(id, "card", 1, type)});
+        quiz.addPhrases(phrases);
+        quiz.addSentences(sentences);
+        QVERIFY(quiz.refreshed());
+        const QVariantMap row = quiz.vm.mistakeRows().first().toMap();
+        QCOMPARE(row["title"].toString(), text);
+        QTEST(row["meaning"].toString(), "meaning");
+
+        QVERIFY(quiz.retry(id, "card"));
+        QCOMPARE(quiz.vm.current().word, text);
+        QTEST(quiz.vm.promptMeaning(), "meaning");
+        QCOMPARE(quiz.vm.options().size(), 4);
+        const QStringList pool = type == "phrase" ? phrases : sentences;
+        for (const QString &option : quiz.vm.options())
+            QVERIFY2(pool.contains(option), qPrintable(option));
+
+        // Wrong once, then right in a second retry: the mistake is resolved.
+        quiz.vm.chooseOption(quiz.wrongOption());
+        QVERIFY(quiz.logged());
+        QCOMPARE(quiz.openMistakes().size(), 1);
+        quiz.vm.closeQuiz();
+        QVERIFY(quiz.refreshed());
+        QVERIFY(quiz.retry(id, "card"));
+        quiz.vm.chooseOption(text);
         QVERIFY(quiz.vm.correct());
         QVERIFY(quiz.logged());
-        QCOMPARE(quiz.openMistakes(), QStringList{"p1/meaningx1:"});
+        QCOMPARE(quiz.openMistakes(), QStringList());
+        QCOMPARE(quiz.typedRows("item_progress"), QStringList{type + "/" + id});
+        QCOMPARE(quiz.typedRows("mistake_items"), QStringList{type + "/" + id});
     }
 
     void closingKeepsWhatWasAnswered()
@@ -599,7 +721,7 @@ private slots:
         quiz.vm.closeQuiz();
         QVERIFY(!quiz.vm.quizRunning());
         QVERIFY(quiz.logged());
-        QCOMPARE(quiz.openMistakes(), QStringList{QStringLiteral("%1/meaningx2:%2").arg(asked, chosen)});
+        QCOMPARE(quiz.openMistakes(), QStringList{QStringLiteral("%1/meaningx1:%2").arg(asked, chosen)});
         QCOMPARE(messages.size(), 0);
         // Choosing after the close changes nothing.
         quiz.vm.chooseOption(chosen);
@@ -626,18 +748,113 @@ private slots:
             QVERIFY(quiz.optionsReady());
             quiz.vm.chooseOption(quiz.wrongOption());
             quiz.vm.next(); // while the answer is still being written
+            QVERIFY(quiz.vm.finished()); // the book reloads under the summary
         } else {
             quiz.vm.closeQuiz();
+            QVERIFY(!quiz.vm.quizRunning());
         }
-        QVERIFY(!quiz.vm.quizRunning());
         const int expected = finish ? 2 : 1;
         QTRY_COMPARE_WITH_TIMEOUT(quiz.vm.mistakeRows().size(), expected, 20000);
         QVERIFY(quiz.logged());
         QTRY_VERIFY_WITH_TIMEOUT(quiz.study->state().activeMistakes.size() == expected
                                      && !quiz.study->state().isLoading, 20000);
         for (const QVariant &row : quiz.vm.mistakeRows())
-            QVERIFY2(row.toMap()["detail"].toString() == "次错误: 2  |  模式: 词义选择",
+            QVERIFY2(row.toMap()["detail"].toString() == "次错误: 1  |  模式: 词义选择",
                      qPrintable(row.toMap()["detail"].toString()));
+    }
+
+    // The round ends on a summary: how many right and wrong, and the words to
+    // look at again, whatever the share of wrong answers.
+    void roundEndsOnASummary_data()
+    {
+        QTest::addColumn<QList<bool>>("right"); // per question, in asking order
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("wrongWords");
+        QTest::newRow("all right") << QList<bool>{true, true, true, true} << "全部答对，太棒了！🎉"
+                                   << "答对 4 题，答错 0 题" << 0;
+        QTest::newRow("half wrong") << QList<bool>{true, false, true, false} << "本轮练习完成！"
+                                    << "答对 2 题，答错 2 题" << 2;
+        QTest::newRow("all wrong") << QList<bool>{false, false, false, false} << "本轮练习完成！"
+                                   << "答对 0 题，答错 4 题" << 4;
+    }
+    void roundEndsOnASummary()
+    {
+        QFETCH(QList<bool>, right);
+        QFETCH(int, wrongWords);
+        Quiz quiz({"apple", "go", "cat", "dog"});
+        QVERIFY(quiz.startFromPack(QuizMode::Meaning));
+        QStringList missed;
+        for (qsizetype i = 0; i < right.size(); ++i) {
+            QCOMPARE(quiz.vm.counterText(), QStringLiteral("%1 / 4").arg(i + 1));
+            QVERIFY(!quiz.vm.finished());
+            if (right[i]) {
+                quiz.vm.chooseOption(quiz.vm.current().word);
+            } else {
+                missed.append(quiz.vm.current().word);
+                quiz.vm.chooseOption(quiz.wrongOption());
+            }
+            quiz.vm.next();
+            if (i < right.size() - 1)
+                QVERIFY(quiz.optionsReady());
+        }
+        QVERIFY(quiz.vm.finished());
+        QTEST(quiz.vm.summaryTitle(), "title");
+        QTEST(quiz.vm.summaryLine(), "line");
+        QCOMPARE(quiz.vm.wrongWords(), missed);
+        QCOMPARE(quiz.vm.wrongWords().size(), wrongWords);
+        quiz.vm.next(); // the summary takes no more answers
+        quiz.vm.chooseOption("apple");
+        QCOMPARE(quiz.vm.rightCount() + quiz.vm.wrongCount(), 4);
+        QVERIFY(quiz.logged());
+        QCOMPARE(quiz.openMistakes().size(), wrongWords);
+    }
+
+    // Speech that cannot be played is said once per quiz, in orange.
+    void speechFailureIsSaidOncePerQuiz_data()
+    {
+        QTest::addColumn<int>("failures");
+        QTest::addColumn<int>("said");
+        QTest::newRow("none") << 0 << 0;
+        QTest::newRow("one") << 1 << 1;
+        QTest::newRow("every question") << 4 << 1;
+    }
+    void speechFailureIsSaidOncePerQuiz()
+    {
+        QFETCH(int, failures);
+        QFETCH(int, said);
+        Quiz quiz({"apple", "go", "cat", "dog"});
+        QVERIFY(quiz.startFromPack(QuizMode::Listening));
+        QSignalSpy messages(&quiz.vm, &ReviewViewModel::message);
+        for (int i = 0; i < failures; ++i)
+            quiz.vm.noteSpeechFailure();
+        QCOMPARE(messages.size(), said);
+        if (said) {
+            QCOMPARE(messages.first().at(0).toString(), "暂时无法播放发音，请检查电脑的声音设置");
+            QCOMPARE(messages.first().at(1).value<QColor>(), kOrange);
+        }
+        // The next quiz says it again, once.
+        quiz.vm.closeQuiz();
+        QVERIFY(quiz.startFromPack(QuizMode::Listening));
+        quiz.vm.noteSpeechFailure();
+        quiz.vm.noteSpeechFailure();
+        QCOMPARE(messages.size(), said + 1);
+    }
+
+    // A person emoji with a sign is one symbol only with the joiner between them.
+    void emojiKeepTheirJoiner_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("wizard card") << ReviewViewModel().dashboardCards().first().toMap()["title"].toString();
+        QTest::newRow("superhero tip") << LearningTipsViewModel::tips().at(3).toMap()["title"].toString();
+    }
+    void emojiKeepTheirJoiner()
+    {
+        QFETCH(QString, text);
+        const qsizetype sign = text.indexOf(QChar(0x2642));
+        QVERIFY(sign > 0);
+        QCOMPARE(text.at(sign - 1), QChar(0x200D));
+        QVERIFY(text.at(sign - 2).isLowSurrogate()); // right after the person
     }
 
     void tips()

@@ -18,6 +18,10 @@ private slots:
         QTest::newRow("study without type") << "/study" << "/study" << "itemType" << QVariant("word");
         QTest::newRow("study sentences") << "/study?type=sentence" << "/study" << "itemType" << QVariant("sentence");
         QTest::newRow("study phrases") << "/study?type=phrase" << "/study" << "itemType" << QVariant("phrase");
+        QTest::newRow("study a unit") << "/study?type=word&unit=3" << "/study" << "unit" << QVariant("3");
+        QTest::newRow("study a category") << "/study?type=word&category=op" << "/study" << "category"
+                                          << QVariant("op");
+        QTest::newRow("no unit named") << "/study?type=word" << "/study" << "unit" << QVariant();
         QTest::newRow("mistakes opens the book tab") << "/mistakes" << "/mistakes" << "initialTab" << QVariant(1);
         QTest::newRow("unknown address") << "/no-such-page" << "/no-such-page" << "notFound" << QVariant(true);
     }

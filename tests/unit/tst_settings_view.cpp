@@ -39,7 +39,7 @@ QList<qint64> numbers(const QVariantList &values)
 {
     QList<qint64> out;
     for (const QVariant &v : values)
-        out.append(v.toLongLong());
+        out.append(v.toMap().value("value").toLongLong());
     return out;
 }
 
@@ -94,6 +94,10 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<qint64>("applied"); // 0: ignored
         QTest::newRow("hundred") << "100" << qint64(100);
+        QTest::newRow("one") << "1" << qint64(1);
+        QTest::newRow("the largest") << "200" << qint64(200);
+        QTest::newRow("one past the largest") << "201" << qint64(0);
+        QTest::newRow("hundred thousand") << "100000" << qint64(0);
         QTest::newRow("padded") << "  7 " << qint64(7);
         QTest::newRow("zero") << "0" << qint64(0);
         QTest::newRow("negative") << "-4" << qint64(0);
@@ -121,6 +125,19 @@ private slots:
                 QCOMPARE(h.preferences.values.value(review ? "setting_review_limit" : "setting_new_limit").toLongLong(),
                          applied);
         }
+    }
+
+    // The drop-down writes every limit as a whole number.
+    void limitLabelsAreWholeNumbers()
+    {
+        Harness h;
+        QVERIFY(h.start());
+        h.settings->updateDailyLimits(150, 3);
+        QStringList labels;
+        for (const QVariant &choice : h.vm.newLimitChoices())
+            labels.append(choice.toMap().value("label").toString());
+        QCOMPARE(labels, (QStringList{"3", "5", "8", "10", "15", "150"}));
+        QCOMPARE(h.vm.limitRangeText(), "请输入 1 到 200 之间的整数");
     }
 
     void scriptChangeRefreshesStudy()
@@ -204,14 +221,114 @@ private slots:
         QCOMPARE(h.vm.reminderTimeText(), QStringLiteral("21:30"));
     }
 
+    void salutation_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored"); // empty: refused, the old name stays
+        QTest::newRow("blanks") << "   " << "";
+        QTest::newRow("padded") << " 小明 " << "小明";
+        QTest::newRow("markup stays text") << "<b>x</b>" << "<b>x</b>";
+        QTest::newRow("cut at ten") << "一二三四五六七八九十十一" << "一二三四五六七八九十";
+        QTest::newRow("ten emoji, not five") << QString("😀").repeated(11) << QString("😀").repeated(10);
+    }
     void salutation()
     {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
         Harness h;
         QVERIFY(h.start());
-        QVERIFY(!h.vm.applyUserName(QStringLiteral("   ")));
-        QCOMPARE(h.settings->state().userName, QStringLiteral("澜朵"));
-        QVERIFY(h.vm.applyUserName(QStringLiteral(" 小明 ")));
-        QCOMPARE(h.settings->state().userName, QStringLiteral("小明"));
+        QCOMPARE(h.vm.applyUserName(typed), !stored.isEmpty());
+        QCOMPARE(h.settings->state().userName, stored.isEmpty() ? QStringLiteral("澜朵") : stored);
+        QCOMPARE(h.vm.userNameLimitText(), "最多 10 个字");
+    }
+
+    // An address the provider cannot use is refused when it is saved.
+    void unusableBaseAddressIsRefusedOnSave_data()
+    {
+        QTest::addColumn<QString>("provider");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("https") << "openai" << " https://llm.local/v1 " << true;
+        QTest::newRow("local http with port") << "openai" << "http://127.0.0.1:8080/v1" << true;
+        QTest::newRow("ftp") << "openai" << "ftp://llm.local/v1" << false;
+        QTest::newRow("no scheme") << "openai" << "llm.local/v1" << false;
+        QTest::newRow("words") << "openai" << "my server" << false;
+        QTest::newRow("empty") << "openai" << "" << false;
+        QTest::newRow("empty, Gemini's own") << "gemini" << "" << true;
+        QTest::newRow("Gemini, broken") << "gemini" << "https://" << false;
+    }
+    void unusableBaseAddressIsRefusedOnSave()
+    {
+        QFETCH(QString, provider);
+        QFETCH(QString, address);
+        QFETCH(bool, saved);
+        Harness h;
+        QVERIFY(h.start());
+        h.vm.chooseProvider(provider);
+        const AppSettings before = h.settings->state();
+        QSignalSpy said(&h.vm, &SettingsViewModel::aiConfigSaved);
+        h.vm.setBaseUrlText(address);
+        h.vm.setModelText("other-model");
+        QCOMPARE(h.vm.saveAiConfig("sk-new"), saved);
+        QTRY_COMPARE(said.size(), 1);
+        if (saved) {
+            QCOMPARE(h.settings->state().baseUrl, address.trimmed());
+            return;
+        }
+        QCOMPARE(said.first().at(0).toString(), "接口地址无效，请填写以 http:// 或 https:// 开头的地址");
+        QCOMPARE(said.first().at(1).toBool(), false);
+        QCOMPARE(h.settings->state().baseUrl, before.baseUrl);
+        QCOMPARE(h.settings->state().model, before.model);
+        QCOMPARE(h.settings->state().apiKey, before.apiKey);
+    }
+
+    // The key field says a key is stored without ever showing it.
+    void storedKeyIsHintedNotShown_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("none") << "" << "";
+        QTest::newRow("long key") << "sk-0123456789abcd1234" << "已保存 •••• 1234";
+        QTest::newRow("short key") << "sk-12" << "已保存 ••••";
+    }
+    void storedKeyIsHintedNotShown()
+    {
+        QFETCH(QString, key);
+        Harness h;
+        QVERIFY(h.start());
+        if (!key.isEmpty())
+            QVERIFY(h.vm.saveAiConfig(key));
+        QFETCH(QString, hint);
+        QTRY_COMPARE(h.vm.apiKeyHint(), hint);
+        if (!key.isEmpty())
+            QVERIFY(!h.vm.apiKeyHint().contains(key.left(8)));
+    }
+
+    // A build without an update address of its own says so and asks nobody.
+    void placeholderUpdateAddressIsNoService_data()
+    {
+        QTest::addColumn<QUrl>("endpoint");
+        QTest::addColumn<bool>("service");
+        QTest::newRow("the placeholder") << QUrl("https://updates.lumora.example") << false;
+        QTest::newRow("none") << QUrl() << false;
+        QTest::newRow("reserved test name") << QUrl("https://update.test") << false;
+        QTest::newRow("a real address") << QUrl("https://updates.lanecloud.cn") << true;
+    }
+    void placeholderUpdateAddressIsNoService()
+    {
+        QFETCH(QUrl, endpoint);
+        QFETCH(bool, service);
+        SettingsViewModel vm;
+        vm.setUpdateEndpoint(endpoint);
+        QCOMPARE(vm.hasUpdateService(), service);
+        if (service)
+            return;
+        QSignalSpy messages(&vm, &SettingsViewModel::message);
+        vm.checkForUpdates();
+        QVERIFY(!vm.isChecking());
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages.first().first().toString(), "此版本没有在线更新服务");
+        QVERIFY(!messages.first().first().toString().contains("服务器配置"));
     }
 
     void providerSwitchRefreshesFields()

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+Q_DECLARE_METATYPE(WordUnit)
+
 namespace {
 
 QJsonObject word(const QString &id, const QString &text, const QString &category = "u1", int unit = 1)
@@ -14,7 +16,8 @@ QJsonObject word(const QString &id, const QString &text, const QString &category
 QJsonObject phrase(const QString &id, const QString &text, const QJsonArray &relatedWords,
                    const QJsonArray &relatedIds = {})
 {
-    return {{"id", id}, {"phrase", text}, {"related_words", relatedWords}, {"related_word_ids", relatedIds}};
+    return {{"id", id}, {"phrase", text}, {"meaning_zh", "义-" + text}, {"related_words", relatedWords},
+            {"related_word_ids", relatedIds}};
 }
 
 // One term pack "fltrp_grade7a" with six words, three phrases and two sentences; no other packs.
@@ -120,12 +123,14 @@ private slots:
         QCOMPARE(spelling.meaning, QString("意思"));
         QCOMPARE(open[1].mistakeType, "meaning");
         QCOMPARE(open[2].itemType, "phrase");
-        QVERIFY(!open[2].word.has_value());
+        QCOMPARE(open[2].word, QString("party start"));
 
         db.resolveMistake(kPack, "w1", "spelling");
-        db.resolveMistake(kPack, "p1", "card"); // only word mistakes resolve this way
+        db.resolveMistake(kPack, "p1", "card"); // a word's resolve leaves the phrase of that id open
         open = db.getActiveMistakes(kPack);
         QCOMPARE(open.size(), 2);
+        db.resolveMistake(kPack, "p1", "card", "phrase");
+        QCOMPARE(db.getActiveMistakes(kPack).size(), 1);
         const auto resolvedAt = store.db().database().select("SELECT resolved_at FROM mistake_items WHERE mistake_type = 'spelling'");
         QCOMPARE(resolvedAt.first().value("resolved_at").toString(), "2026-12-15T10:00:00.000");
 
@@ -136,8 +141,33 @@ private slots:
         // Resolving again leaves the earlier resolved row as it was.
         store.db().database().execute("UPDATE mistake_items SET resolved_at = '2026-01-01T00:00:00.000' WHERE resolved_at != ''");
         db.resolveMistake(kPack, "w1", "spelling");
-        QCOMPARE(store.count("SELECT COUNT(*) FROM mistake_items WHERE resolved_at = '2026-01-01T00:00:00.000'"), 1);
+        QCOMPARE(store.count("SELECT COUNT(*) FROM mistake_items WHERE resolved_at = '2026-01-01T00:00:00.000'"), 2);
         QCOMPARE(db.getActiveMistakes("other_pack").size(), 0);
+    }
+
+    // The book shows every item's own text and Chinese, whatever its type.
+    void mistakesShowTheirItem_data()
+    {
+        QTest::addColumn<QString>("itemType");
+        QTest::addColumn<QString>("itemId");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("meaning");
+        QTest::newRow("word") << "word" << "w2" << "party" << "意思";
+        QTest::newRow("phrase") << "phrase" << "p2" << "art and craft" << "义-art and craft";
+        QTest::newRow("sentence") << "sentence" << "s1" << "I like art." << "我喜欢美术。";
+        QTest::newRow("phrase id that is a word's") << "phrase" << "w2" << "" << "";
+    }
+    void mistakesShowTheirItem()
+    {
+        QFETCH(QString, itemType);
+        QFETCH(QString, itemId);
+        StoreFixture store;
+        importTerm(store);
+        store.db().addMistake(mistake(itemId, "card", "?", "2026-12-12T09:00:00.000", itemType));
+        const QList<Mistake> open = store.db().getActiveMistakes(kPack);
+        QCOMPARE(open.size(), 1);
+        QTEST(open.first().wordText(), "text");
+        QTEST(open.first().meaningText(), "meaning");
     }
 
     void rewardsNewestFirst()
@@ -238,6 +268,7 @@ private slots:
             summary.append(QStringLiteral("%1:%2:%3").arg(unit.value("unit_no").toInt()).arg(unit.value("unit_title").toString())
                                .arg(unit.value("word_count").toInt()));
         QCOMPARE(summary, (QStringList{"0:Unit 0:1", "1:Unit 1:3", "2:Unit 2:2"}));
+        QVERIFY(!units.first().contains("category_id")); // a textbook has units of its own
 
         QStringList words;
         for (const Word &w : store.db().getWordsByPack(kPack))
@@ -249,6 +280,68 @@ private slots:
         const QList<Word> studied = store.db().getStudiedWords(kPack);
         QCOMPARE(studied.size(), 1);
         QCOMPARE(studied.first().word, "party");
+    }
+
+    // A unit's queues hold only its words: a textbook unit by number, or a
+    // category of a word list without units.
+    void unitQueues_data()
+    {
+        QTest::addColumn<bool>("categories");
+        QTest::addColumn<WordUnit>("unit");
+        QTest::addColumn<QStringList>("fresh");
+        QTest::addColumn<QStringList>("due");
+        QTest::newRow("unit 2") << false << WordUnit{.unitNo = 2} << QStringList{"pen"} << QStringList{"craft"};
+        QTest::newRow("unit 1") << false << WordUnit{.unitNo = 1} << QStringList{"party", "start"}
+                                << QStringList{"art"};
+        QTest::newRow("whole pack") << false << WordUnit{} << QStringList{"party", "start", "pen", "ink"}
+                                    << QStringList{"art", "craft"};
+        QTest::newRow("unit without words") << false << WordUnit{.unitNo = 9} << QStringList{} << QStringList{};
+        QTest::newRow("category op") << true << WordUnit{.categoryId = "op"} << QStringList{"come"}
+                                     << QStringList{"go"};
+        QTest::newRow("category pt") << true << WordUnit{.categoryId = "pt"} << QStringList{"bird"} << QStringList{};
+    }
+    void unitQueues()
+    {
+        QFETCH(bool, categories);
+        QFETCH(WordUnit, unit);
+        StoreFixture store;
+        importTerm(store);
+        store.writeAsset("words.json", QJsonArray{QJsonObject{{"w", "go"}, {"c", "op"}},
+                                                  QJsonObject{{"w", "bird"}, {"c", "pt"}},
+                                                  QJsonObject{{"w", "come"}, {"c", "op"}},
+                                                  QJsonObject{{"w", "able"}, {"c", "qg"}}});
+        store.db().database().execute("DELETE FROM learning_packs WHERE pack_id = 'ogden_850'");
+        store.db().loadBuiltinLearningPacks();
+        const QString pack = categories ? QStringLiteral("ogden_850") : kPack;
+        for (const QString &id : categories ? QStringList{"go"} : QStringList{"w1", "w4"})
+            store.db().updateProgress(store.db().getOrCreateProgress(pack, "word", id).copyWith({.status = "learning"}));
+        const auto words = [](const QList<RowMap> &rows) {
+            QStringList texts;
+            for (const RowMap &row : rows)
+                texts.append(row.value("word").toString());
+            return texts;
+        };
+        QTEST(words(store.db().getTodayNewItems(pack, "word", 10, unit)), "fresh");
+        QTEST(words(store.db().getTodayReviewItems(pack, "word", 10, unit)), "due");
+        // Phrases are not divided by a word unit.
+        QCOMPARE(store.db().getTodayNewItems(kPack, "phrase", 10, unit).size(), 3);
+    }
+
+    void wordListWithoutUnitsHasItsCategoriesAsUnits()
+    {
+        StoreFixture store;
+        importTerm(store);
+        store.writeAsset("words.json", QJsonArray{QJsonObject{{"w", "go"}, {"c", "op"}},
+                                                  QJsonObject{{"w", "bird"}, {"c", "pt"}},
+                                                  QJsonObject{{"w", "come"}, {"c", "op"}},
+                                                  QJsonObject{{"w", "able"}, {"c", "qg"}}});
+        store.db().database().execute("DELETE FROM learning_packs WHERE pack_id = 'ogden_850'");
+        store.db().loadBuiltinLearningPacks();
+        QStringList summary;
+        for (const RowMap &unit : store.db().getPackUnits("ogden_850"))
+            summary.append(QStringLiteral("%1:%2").arg(unit.value("category_id").toString())
+                               .arg(unit.value("word_count").toInt()));
+        QCOMPARE(summary, (QStringList{"op:2", "pt:1", "qg:1"})); // in the list's order
     }
 
     void statistics()

@@ -179,10 +179,10 @@ private slots:
         QVERIFY(card.item.meaningZhTw.isEmpty());
         // The empty grammar points are skipped, the order is fixed.
         QCOMPARE(StudyCardViewModel::notesText(card.notes, ChineseScript::Simplified),
-                 "【用法说明】\nafter 后接宾语\n\n【关联单词】\nlook,after");
+                 "【用法说明】\nafter 后接宾语\n\n【关联单词】\nlook, after");
         // Only the content is converted; the headings are interface texts of the translation.
         QCOMPARE(StudyCardViewModel::notesText(card.notes, ChineseScript::Traditional),
-                 "【用法说明】\nafter 後接賓語\n\n【关联单词】\nlook,after");
+                 "【用法说明】\nafter 後接賓語\n\n【关联单词】\nlook, after");
     }
 
     void sentenceBecomesCardWithNotes_data()
@@ -191,9 +191,9 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("notes");
         QTest::newRow("english") << "I like tea." << "I like tea."
-                                 << "【语法要点】\n一般现在时\n\n【重点单词】\nlike,tea\n\n【句子类型】\n陈述句";
+                                 << "【语法要点】\n一般现在时\n\n【重点单词】\nlike, tea\n\n【句子类型】\n陈述句";
         QTest::newRow("only chinese") << "" << "我喜欢茶。"
-                                      << "【语法要点】\n一般现在时\n\n【重点单词】\nlike,tea\n\n【句子类型】\n陈述句";
+                                      << "【语法要点】\n一般现在时\n\n【重点单词】\nlike, tea\n\n【句子类型】\n陈述句";
     }
     void sentenceBecomesCardWithNotes()
     {
@@ -216,7 +216,59 @@ private slots:
         s.relatedPhrases = "like tea";
         s.sentenceType.clear();
         QCOMPARE(StudyCardViewModel::notesText(StudyCardViewModel::cardFromSentence(s).notes, ChineseScript::Simplified),
-                 "【语法要点】\n一般现在时\n\n【重点单词】\nlike,tea\n\n【重点短语】\nlike tea");
+                 "【语法要点】\n一般现在时\n\n【重点单词】\nlike, tea\n\n【重点短语】\nlike tea");
+    }
+
+    // Notes read as Chinese labels and spaced lists, never as raw stored values.
+    void noteContentIsReadable_data()
+    {
+        QTest::addColumn<int>("heading");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("statement") << int(NoteHeading::SentenceType) << "statement" << "陈述句";
+        QTest::newRow("question") << int(NoteHeading::SentenceType) << "question" << "疑问句";
+        QTest::newRow("command") << int(NoteHeading::SentenceType) << "command" << "祈使句";
+        QTest::newRow("exclamation") << int(NoteHeading::SentenceType) << "exclamation" << "感叹句";
+        QTest::newRow("a type already named") << int(NoteHeading::SentenceType) << "陈述句" << "陈述句";
+        QTest::newRow("key words") << int(NoteHeading::KeyWords) << "good,morning" << "good, morning";
+        QTest::newRow("related words, stray blanks") << int(NoteHeading::RelatedWords) << " look , after,"
+                                                     << "look, after";
+        QTest::newRow("key phrases") << int(NoteHeading::KeyPhrases) << "go to the zoo,see pandas"
+                                     << "go to the zoo, see pandas";
+        QTest::newRow("grammar points") << int(NoteHeading::GrammarPoints) << "一般现在时,because引导原因状语从句"
+                                        << "一般现在时、because引导原因状语从句";
+        QTest::newRow("usage note keeps its commas") << int(NoteHeading::UsageNote) << "after 后接宾语,常用"
+                                                     << "after 后接宾语,常用";
+    }
+    void noteContentIsReadable()
+    {
+        QFETCH(int, heading);
+        QFETCH(QString, stored);
+        QTEST(StudyCardViewModel::noteContent({NoteHeading(heading), stored}), "shown");
+    }
+
+    // The heading over the notes names what they are.
+    void notesTitleFollowsTheCard_data()
+    {
+        QTest::addColumn<ItemType>("type");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("word") << ItemType::Word << "英文释义";
+        QTest::newRow("phrase") << ItemType::Phrase << "学习要点";
+        QTest::newRow("sentence") << ItemType::Sentence << "学习要点";
+    }
+    void notesTitleFollowsTheCard()
+    {
+        QFETCH(ItemType, type);
+        StudyState state = loaded();
+        state.todayNewWords = {word("cat")};
+        state.todayNewPhrases = {phrase("p1")};
+        state.todayNewSentences = {sentence("s1")};
+        StudyCardViewModel vm;
+        vm.setSpeaker([](const QString &, const QString &, double) {});
+        vm.setItemType(type);
+        vm.setStudyState(state);
+        vm.start();
+        QTEST(vm.notesTitle(), "title");
     }
 
     void phoneticLabelFollowsAccent_data()
@@ -398,6 +450,158 @@ private slots:
         screen.vm.setStudyState(store.study->state());
         QCOMPARE(screen.vm.streak(), 1);
         QVERIFY(store.study->state().isTodayCompleted);
+    }
+
+    // The star shows the stored mark and follows each tap, on screen and in the store.
+    void favoriteShowsTheStoredMark_data()
+    {
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<int>("taps");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("stored, untouched") << true << 0 << true;
+        QTest::newRow("stored, tapped off") << true << 1 << false;
+        QTest::newRow("not stored, tapped on") << false << 1 << true;
+        QTest::newRow("not stored, on and off") << false << 2 << false;
+        QTest::newRow("not stored, untouched") << false << 0 << false;
+    }
+    void favoriteShowsTheStoredMark()
+    {
+        QFETCH(bool, stored);
+        QFETCH(int, taps);
+        QFETCH(bool, shown);
+        Store store;
+        const QString id = store.study->state().todayNewWords.first().rawId;
+        if (stored)
+            store.db.updateProgress(store.db.getOrCreateProgress(kOgden, "word", id).copyWith({.isFavorite = 1}));
+        Screen screen(store, ItemType::Word, store.study->state());
+        QVERIFY(awaitFuture(screen.vm.pendingFavorites()));
+        QCOMPARE(screen.vm.current().rawId, id);
+        QCOMPARE(screen.vm.favorite(), stored);
+        for (int i = 0; i < taps; ++i)
+            screen.vm.toggleFavorite();
+        QCOMPARE(screen.vm.favorite(), shown);
+        QVERIFY(awaitFuture(store.study->refreshAllData())); // behind the taps' writes
+        QCOMPARE(store.db.getOrCreateProgress(kOgden, "word", id).isFavorite, shown ? 1 : 0);
+        // The next card has its own mark.
+        QVERIFY(screen.answer(CardVerdict::Know));
+        QVERIFY(!screen.vm.favorite());
+    }
+
+    // Speech that cannot be played is said once per study session.
+    void speechFailureIsSaidOnce_data()
+    {
+        QTest::addColumn<int>("failures");
+        QTest::addColumn<int>("said");
+        QTest::newRow("none") << 0 << 0;
+        QTest::newRow("one") << 1 << 1;
+        QTest::newRow("every card") << 5 << 1;
+    }
+    void speechFailureIsSaidOnce()
+    {
+        QFETCH(int, failures);
+        StudyCardViewModel vm;
+        QSignalSpy messages(&vm, &StudyCardViewModel::message);
+        for (int i = 0; i < failures; ++i)
+            vm.noteSpeechFailure();
+        QTEST(int(messages.size()), "said");
+        if (!messages.isEmpty())
+            QCOMPARE(messages.first().at(0).toString(), "暂时无法播放发音，请检查电脑的声音设置");
+    }
+
+    // Only the day's first completion earns the star the finished view announces.
+    void starLineOnlyForTheDaysFirstCompletion_data()
+    {
+        QTest::addColumn<bool>("doneBefore");
+        QTest::addColumn<bool>("starEarned");
+        QTest::newRow("first of the day") << false << true;
+        QTest::newRow("second of the day") << true << false;
+    }
+    void starLineOnlyForTheDaysFirstCompletion()
+    {
+        QFETCH(bool, doneBefore);
+        Store store;
+        if (doneBefore)
+            QVERIFY(awaitFuture(store.study->completeTodaySession(1, 0, 30)));
+        Screen screen(store, ItemType::Word, store.study->state());
+        for (int i = screen.vm.count(); i > 0; --i)
+            QVERIFY(screen.answer(CardVerdict::Know));
+        QVERIFY(QTest::qWaitFor([&] { return screen.vm.finished(); }, 20000));
+        QTEST(screen.vm.starEarned(), "starEarned");
+        QCOMPARE(store.sessions(), doneBefore ? 2 : 1);
+    }
+
+    // Leaving half-way reloads the engine, so the home tab and the mistakes
+    // book count what was answered; leaving without an answer reloads nothing.
+    void leavingHalfWayShowsWhatWasWritten_data()
+    {
+        QTest::addColumn<int>("answers");
+        QTest::addColumn<int>("mistakes");
+        QTest::newRow("one card not known") << 1 << 1;
+        QTest::newRow("nothing answered") << 0 << 0;
+    }
+    void leavingHalfWayShowsWhatWasWritten()
+    {
+        QFETCH(int, answers);
+        Store store;
+        Screen screen(store, ItemType::Word, store.study->state());
+        QVERIFY(screen.vm.count() > answers);
+        for (int i = 0; i < answers; ++i)
+            QVERIFY(screen.answer(CardVerdict::DontKnow));
+        // The mistakes each published state counts.
+        QList<int> published;
+        QObject::connect(store.study.get(), &StudyEngine::stateChanged, &screen.vm,
+                         [&] { published.append(store.study->state().activeMistakeCount()); });
+        screen.vm.leave();
+        screen.vm.leave(); // once is enough
+        // One reload of our own, queued behind any the screen asked for.
+        QVERIFY(awaitFuture(store.study->refreshAllData()));
+        QFETCH(int, mistakes);
+        QCOMPARE(published, answers > 0 ? (QList<int>{mistakes, mistakes}) : QList<int>{mistakes});
+        QCOMPARE(store.sessions(), 0);
+    }
+
+    // A unit's row studies that unit's words: a textbook unit by number, a
+    // category of Ogden's list, or the day's queue when the route names none.
+    void unitRouteStudiesThatUnit_data()
+    {
+        QTest::addColumn<QString>("pack");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QString>("where"); // what every card's word row must satisfy
+        QTest::newRow("textbook unit 3") << "fltrp_grade7a" << "3" << "" << "unit_no = 3";
+        QTest::newRow("ogden opposites") << "ogden_850" << "" << "qo" << "category_id = 'qo'";
+        QTest::newRow("ogden pictures") << "ogden_850" << "" << "pt" << "category_id = 'pt'";
+    }
+    void unitRouteStudiesThatUnit()
+    {
+        QFETCH(QString, pack);
+        QFETCH(QString, unit);
+        QFETCH(QString, category);
+        QFETCH(QString, where);
+        Store store(pack);
+        StudyCardViewModel vm;
+        vm.setExecutor(&store.executor);
+        vm.setStudy(store.study.get());
+        vm.setSpeaker([](const QString &, const QString &, double) {});
+        vm.setUnit(unit);
+        vm.setCategory(category);
+        vm.setStudyState(store.study->state());
+        vm.start();
+        QVERIFY(QTest::qWaitFor([&] { return vm.started(); }, 20000));
+        QCOMPARE(vm.count(), 5); // the day's new words, as many as the limit gives
+        QStringList ids;
+        for (const StudyCard &card : vm.cards())
+            ids.append("'" + card.item.rawId + "'");
+        QCOMPARE(store.db.database()
+                     .select(QStringLiteral("SELECT COUNT(*) FROM words WHERE pack_id = ? AND raw_id IN (%1) AND %2")
+                                 .arg(ids.join(","), where),
+                             {pack})
+                     .first()
+                     .first()
+                     .toInt(),
+                 5);
+        // The day's queue of the whole pack starts elsewhere.
+        QVERIFY(rawIds(vm.cards()) != rawIds(StudyCardViewModel::queueFor(store.study->state(), ItemType::Word)));
     }
 
     // In the app, completing reloads the packs, and that replaces and deletes

@@ -259,15 +259,86 @@ private slots:
         QVERIFY(awaitFuture(study->recordQuizAnswer(QuizMode::Listening, false, "go", "go", "goo")));
         auto mistakes = day.db.getActiveMistakes(kOgden);
         QCOMPARE(mistakes.size(), 1);
-        QCOMPARE(mistakes.first().userAnswer, "goo"); // the learner's answer, counted twice
-        QCOMPARE(mistakes.first().mistakeCount, 2);
+        QCOMPARE(mistakes.first().userAnswer, "goo"); // the learner's answer, counted once
+        QCOMPARE(mistakes.first().mistakeCount, 1);
         QCOMPARE(day.progress("go").listeningScore, 0);
         QCOMPARE(day.progress("go").wrongCount, 1);
+
+        // A repeat raises the count by one and keeps the latest answer.
+        QVERIFY(awaitFuture(study->recordQuizAnswer(QuizMode::Listening, false, "go", "go", "og")));
+        mistakes = day.db.getActiveMistakes(kOgden);
+        QCOMPARE(mistakes.first().mistakeCount, 2);
+        QCOMPARE(mistakes.first().userAnswer, "og");
 
         QVERIFY(awaitFuture(study->recordQuizAnswer(QuizMode::Listening, true, "go", "go", "go")));
         QVERIFY(day.db.getActiveMistakes(kOgden).isEmpty());
         QCOMPARE(day.progress("go").listeningScore, 1);
-        QCOMPARE(day.progress("go").reviewCount, 2);
+        QCOMPARE(day.progress("go").reviewCount, 3);
+    }
+
+    // A phrase or sentence answered in the quiz writes its progress and its
+    // mistake for its own type, and a right answer resolves that mistake.
+    void quizAnswerKeepsTheItemsType_data()
+    {
+        QTest::addColumn<ItemType>("type");
+        QTest::newRow("phrase") << ItemType::Phrase;
+        QTest::newRow("sentence") << ItemType::Sentence;
+        QTest::newRow("word") << ItemType::Word;
+    }
+    void quizAnswerKeepsTheItemsType()
+    {
+        QFETCH(ItemType, type);
+        Day day;
+        auto study = day.engine();
+        QVERIFY(awaitFuture(study->submitFeedback(CardVerdict::DontKnow, "x1", type, "look after")));
+        QVERIFY(awaitFuture(study->recordQuizAnswer(QuizMode::Card, false, "x1", "look after", "look at", type)));
+        const auto types = [&](const QString &table) {
+            QStringList found;
+            for (const RowMap &row : day.db.database().select("SELECT item_type, item_id FROM " + table))
+                found.append(row.value("item_type").toString() + "/" + row.value("item_id").toString());
+            return found;
+        };
+        const QString expected = storageName(type) + "/x1";
+        QCOMPARE(types("item_progress"), QStringList{expected});
+        QCOMPARE(types("mistake_items"), QStringList{expected});
+        QCOMPARE(day.db.getActiveMistakes(kOgden).first().mistakeCount, 2); // the card's and the quiz's
+
+        QVERIFY(awaitFuture(study->recordQuizAnswer(QuizMode::Card, true, "x1", "look after", "look after", type)));
+        QVERIFY(day.db.getActiveMistakes(kOgden).isEmpty());
+        QCOMPARE(types("item_progress"), QStringList{expected});
+    }
+
+    // The star rewards finishing the day: the first completion of a calendar
+    // day earns it (whatever the pack), later ones store their session only.
+    void oneStarADay_data()
+    {
+        QTest::addColumn<QList<int>>("hoursAfter"); // when each completion happens, from 10:00 on the first day
+        QTest::addColumn<QList<bool>>("earned");
+        QTest::addColumn<int>("stars");
+        QTest::newRow("once") << QList<int>{0} << QList<bool>{true} << 1;
+        QTest::newRow("three on one day") << QList<int>{0, 1, 2} << QList<bool>{true, false, false} << 1;
+        QTest::newRow("next day earns again") << QList<int>{0, 3, 14, 15} << QList<bool>{true, false, true, false}
+                                              << 2;
+    }
+    void oneStarADay()
+    {
+        QFETCH(QList<int>, hoursAfter);
+        QFETCH(QList<bool>, earned);
+        Day day;
+        const auto start = day.now;
+        auto study = day.engine();
+        QSignalSpy completed(study.get(), &StudyEngine::dayCompleted);
+        for (int offset : hoursAfter) {
+            day.now = start + hours(offset);
+            QVERIFY(awaitFuture(study->completeTodaySession(2, 1, 60)));
+        }
+        QList<bool> said;
+        for (const auto &signal : completed)
+            said.append(signal.at(0).toBool());
+        QCOMPARE(said, earned);
+        QTEST(day.rewardsNamed("每日打卡星"), "stars");
+        QCOMPARE(day.db.database().select("SELECT COUNT(*) AS n FROM study_sessions").first().value("n").toInt(),
+                 hoursAfter.size());
     }
 
     void storedDayCountsWithoutItsMark()

@@ -73,6 +73,8 @@ private slots:
     void failedStartIsRetriedBySpeaking();
     void refusedCallIsLoggedAndEndsTheUtterance_data();
     void refusedCallIsLoggedAndEndsTheUtterance();
+    void failureIsToldToTheCaller_data();
+    void failureIsToldToTheCaller();
     void stopOnlyAfterSetUp();
     void realEngineSettlesHeadless();
 };
@@ -229,6 +231,36 @@ void TstTtsService::refusedCallIsLoggedAndEndsTheUtterance()
     QCOMPARE(log.taken(), expectedLog);
     // Nothing after the refused call reaches the engine.
     QCOMPARE(engine->calls.last().section(QLatin1Char(' '), 0, 0), failingOperation);
+}
+
+// A failed utterance is told to the caller once, so the screen can say so;
+// nothing is logged as an address to play instead.
+void TstTtsService::failureIsToldToTheCaller_data()
+{
+    QTest::addColumn<QString>("failingOperation"); // empty: none
+    QTest::addColumn<bool>("noEngine");
+    QTest::addColumn<int>("told");
+    QTest::newRow("spoken") << "" << false << 0;
+    QTest::newRow("speak refused") << "speak" << false << 1;
+    QTest::newRow("language refused") << "language" << false << 1;
+    QTest::newRow("no engine") << "" << true << 1;
+}
+
+void TstTtsService::failureIsToldToTheCaller()
+{
+    QFETCH(QString, failingOperation);
+    QFETCH(bool, noEngine);
+    LogCapture log;
+    auto shared = std::make_shared<Shared>();
+    shared->failuresLeft = noEngine ? 2 : 0;
+    auto service = makeService(shared);
+    if (!failingOperation.isEmpty())
+        shared->last()->failing.insert(failingOperation);
+    int told = 0;
+    service->speak(QStringLiteral("tree"), QStringLiteral("uk"), 0.45, [&told] { ++told; });
+    QTEST(told, "told");
+    for (const QString &line : log.taken())
+        QVERIFY2(!line.contains(QStringLiteral("http")), qPrintable(line));
 }
 
 void TstTtsService::stopOnlyAfterSetUp()

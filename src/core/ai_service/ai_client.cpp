@@ -157,6 +157,7 @@ const char *kindName(AiError::Kind kind)
     case AiError::Kind::Network: return "network";
     case AiError::Kind::BadAnswer: return "malformed answer";
     case AiError::Kind::TooLong: return "answer too long";
+    case AiError::Kind::InvalidAddress: return "invalid address";
     }
     return "unknown";
 }
@@ -169,8 +170,8 @@ bool usableAddress(const QUrl &url)
 
 } // namespace
 
-AiError::AiError(Kind kind, QString message)
-    : m_kind(kind), m_message(std::move(message)), m_utf8(m_message.toUtf8())
+AiError::AiError(Kind kind, QString message, int status)
+    : m_kind(kind), m_message(std::move(message)), m_utf8(m_message.toUtf8()), m_status(status)
 {
 }
 
@@ -194,6 +195,14 @@ QUrl AiService::openAiAddress(const QString &baseUrl)
     if (!address.endsWith(kChatCompletions))
         address += address.endsWith(u'/') ? kChatCompletions.mid(1) : kChatCompletions;
     return QUrl(address);
+}
+
+bool AiService::isUsableBaseUrl(const QString &provider, const QString &baseUrl)
+{
+    const QString address = baseUrl.trimmed();
+    if (address.isEmpty())
+        return provider == u"gemini"; // Gemini then uses its own address
+    return usableAddress(QUrl(address, QUrl::StrictMode));
 }
 
 QUrl AiService::geminiAddress(const AppSettings &settings)
@@ -285,7 +294,7 @@ QFuture<QString> AiService::send(const std::function<Request()> &build, QString 
         promise->finish();
     };
     if (!usableAddress(request.url)) {
-        fail(AiError(AiError::Kind::Network, QStringLiteral("The API address is not a valid http(s) address")));
+        fail(AiError(AiError::Kind::InvalidAddress, QStringLiteral("The API address is not a valid http(s) address")));
         return future;
     }
 
@@ -354,7 +363,8 @@ QFuture<QString> AiService::send(const std::function<Request()> &build, QString 
                 throw AiError(AiError::Kind::Status,
                               QStringLiteral("Request failed with status code %1: %2")
                                   .arg(status.toInt())
-                                  .arg(cutToLength(scrubbed(QString::fromUtf8(*body), secret), kErrorExcerptChars)));
+                                  .arg(cutToLength(scrubbed(QString::fromUtf8(*body), secret), kErrorExcerptChars)),
+                              status.toInt());
             promise->addResult(answer(*body));
             promise->finish();
         } catch (const AiError &error) {

@@ -21,12 +21,15 @@
 class AiError : public QException
 {
 public:
-    enum class Kind { EmptyBaseUrl, Status, NoAnswer, TimedOut, Network, BadAnswer, TooLong };
+    // InvalidAddress: the configured address is no http(s) address with a host.
+    enum class Kind { EmptyBaseUrl, Status, NoAnswer, TimedOut, Network, BadAnswer, TooLong, InvalidAddress };
 
-    AiError(Kind kind, QString message);
+    AiError(Kind kind, QString message, int status = 0);
 
     Kind kind() const { return m_kind; }
     const QString &message() const { return m_message; }
+    // The server's HTTP status for Kind::Status, else 0.
+    int status() const { return m_status; }
     // How callers show it.
     QString text() const { return QStringLiteral("Exception: ") + m_message; }
 
@@ -38,6 +41,7 @@ private:
     Kind m_kind;
     QString m_message;
     QByteArray m_utf8;
+    int m_status = 0;
 };
 
 // The AI teacher: two wire protocols (OpenAI-compatible chat completions and
@@ -91,6 +95,9 @@ public:
                                      const AppSettings &settings);
 
     static QUrl openAiAddress(const QString &baseUrl);
+    // Whether a base address typed in the settings can be used by the provider:
+    // an http(s) address with a host (Gemini may leave it empty for its own).
+    static bool isUsableBaseUrl(const QString &provider, const QString &baseUrl);
     static QUrl geminiAddress(const AppSettings &settings);
 
     // The answer text of a status-200 body, trimmed and cut to kMaxAnswerChars

@@ -19,6 +19,16 @@
 #include <optional>
 #include <type_traits>
 
+// Part of a pack's words: a textbook unit by number, or, in a pack without
+// units, one word category.
+struct WordUnit
+{
+    std::optional<int> unitNo;
+    QString categoryId;
+
+    bool isWholePack() const { return !unitNo && categoryId.isEmpty(); }
+};
+
 // The single gateway to the learner's database file. Its API is synchronous and
 // runs on the database worker thread; the app reaches it through
 // DatabaseExecutor, never on the UI thread.
@@ -84,8 +94,11 @@ public:
     ItemProgress getOrCreateProgress(const QString &packId, const QString &itemType, const QString &itemId);
     void updateProgress(const ItemProgress &progress);
     void addMistake(const Mistake &mistake);
-    void resolveMistake(const QString &packId, const QString &itemId, const QString &mistakeType);
+    void resolveMistake(const QString &packId, const QString &itemId, const QString &mistakeType,
+                        const QString &itemType = QStringLiteral("word"));
     QList<Mistake> getActiveMistakes(const QString &packId);
+    // The ids of a pack's items of one type that the learner marked as favourite.
+    QStringList getFavoriteItemIds(const QString &packId, const QString &itemType);
     void addReward(const Reward &reward);
     QList<Reward> getRewards();
     void addStudySession(const StudySession &session);
@@ -120,11 +133,18 @@ public:
     // ---- Daily queues and content ----
 
     // Item type "word", "phrase", anything else means sentences. Rows carry every
-    // content column plus `status`.
-    QList<RowMap> getTodayReviewItems(const QString &packId, const QString &itemType, int limit);
-    QList<RowMap> getTodayNewItems(const QString &packId, const QString &itemType, int limit);
+    // content column plus `status`. A unit narrows words to that unit.
+    QList<RowMap> getTodayReviewItems(const QString &packId, const QString &itemType, int limit,
+                                      const WordUnit &unit = {});
+    QList<RowMap> getTodayNewItems(const QString &packId, const QString &itemType, int limit,
+                                   const WordUnit &unit = {});
     QList<LearningPack> getAllLearningPacks();
     QList<Word> getWordsByPack(const QString &packId);
+    // The English texts of a pack's items of one type, in pack order: what a
+    // choice between items of that type offers.
+    QStringList getItemTexts(const QString &packId, const QString &itemType);
+    // One row per unit: `unit_no`, `unit_title`, `word_count`, and `category_id`
+    // when the pack has no units and its word categories stand in for them.
     QList<RowMap> getPackUnits(const QString &packId);
     QList<Word> getStudiedWords(const QString &packId);
     std::optional<Phrase> getRelatedPhraseForWord(const QString &packId, const QString &word, const QString &rawId);

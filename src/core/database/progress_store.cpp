@@ -63,27 +63,50 @@ void DatabaseHelper::addMistake(const Mistake &mistake)
     });
 }
 
-void DatabaseHelper::resolveMistake(const QString &packId, const QString &itemId, const QString &mistakeType)
+void DatabaseHelper::resolveMistake(const QString &packId, const QString &itemId, const QString &mistakeType,
+                                    const QString &itemType)
 {
     database().execute(QStringLiteral("UPDATE mistake_items SET resolved_at = ? WHERE pack_id = ? AND item_type = ? "
                                       "AND item_id = ? AND mistake_type = ? AND resolved_at = ?"),
-                       {m_clock.nowStamp(), packId, QStringLiteral("word"), itemId, mistakeType, kOpen});
+                       {m_clock.nowStamp(), packId, itemType, itemId, mistakeType, kOpen});
 }
 
 QList<Mistake> DatabaseHelper::getActiveMistakes(const QString &packId)
 {
     const auto rows = database().select(
-        QStringLiteral("SELECT m.*, w.word, w.meaning_zh_cn, w.phonetic_us, w.example_en, w.example_zh_cn, "
-                       "w.meaning_zh_tw, w.example_zh_tw "
-                       "FROM mistake_items m LEFT JOIN words w ON m.item_id = w.raw_id AND w.pack_id = m.pack_id "
-                       "AND m.item_type = 'word' WHERE m.pack_id = ? AND m.resolved_at = '' "
-                       "ORDER BY m.last_mistake_at DESC"),
+        // The item's own texts, whatever its type: a phrase or a sentence shows
+        // its English and Chinese like a word. A sentence without English shows its Chinese.
+        QStringLiteral(
+            "SELECT m.*, "
+            "CASE m.item_type WHEN 'word' THEN w.word WHEN 'phrase' THEN ph.phrase "
+            "WHEN 'sentence' THEN IIF(s.sentence_en = '', s.sentence_zh, s.sentence_en) END AS word, "
+            "CASE m.item_type WHEN 'word' THEN w.meaning_zh_cn WHEN 'phrase' THEN ph.meaning_zh "
+            "WHEN 'sentence' THEN s.sentence_zh END AS meaning_zh_cn, "
+            "CASE m.item_type WHEN 'word' THEN w.phonetic_us WHEN 'phrase' THEN ph.phonetic END AS phonetic_us, "
+            "CASE m.item_type WHEN 'word' THEN w.example_en WHEN 'phrase' THEN ph.example_en END AS example_en, "
+            "CASE m.item_type WHEN 'word' THEN w.example_zh_cn WHEN 'phrase' THEN ph.example_zh END AS example_zh_cn, "
+            "w.meaning_zh_tw, w.example_zh_tw "
+            "FROM mistake_items m "
+            "LEFT JOIN words w ON m.item_type = 'word' AND w.pack_id = m.pack_id AND w.raw_id = m.item_id "
+            "LEFT JOIN phrases ph ON m.item_type = 'phrase' AND ph.pack_id = m.pack_id AND ph.raw_id = m.item_id "
+            "LEFT JOIN sentences s ON m.item_type = 'sentence' AND s.pack_id = m.pack_id AND s.raw_id = m.item_id "
+            "WHERE m.pack_id = ? AND m.resolved_at = '' ORDER BY m.last_mistake_at DESC"),
         {packId});
     QList<Mistake> mistakes;
     mistakes.reserve(rows.size());
     for (const RowMap &row : rows)
         mistakes.append(Mistake::fromMap(row));
     return mistakes;
+}
+
+QStringList DatabaseHelper::getFavoriteItemIds(const QString &packId, const QString &itemType)
+{
+    QStringList ids;
+    for (const RowMap &row : database().select(QStringLiteral("SELECT item_id FROM item_progress WHERE user_id = ? "
+                                                              "AND pack_id = ? AND item_type = ? AND is_favorite = 1"),
+                                               {QStringLiteral("default"), packId, itemType}))
+        ids.append(row.value(QStringLiteral("item_id")).toString());
+    return ids;
 }
 
 void DatabaseHelper::addReward(const Reward &reward)

@@ -84,6 +84,11 @@ AppRouter::Page AppRouter::resolve(const QString &location)
         if (path == QLatin1String("/study")) {
             const QString type = query.queryItemValue(QStringLiteral("type"));
             properties.insert(QStringLiteral("itemType"), type.isEmpty() ? QStringLiteral("word") : type);
+            // One unit of the pack, when the study was opened from its row.
+            for (const QString key : {QStringLiteral("unit"), QStringLiteral("category")}) {
+                if (query.hasQueryItem(key))
+                    properties.insert(key, query.queryItemValue(key));
+            }
         } else if (path == QLatin1String("/mistakes")) {
             properties.insert(QStringLiteral("initialTab"), 1);
         }

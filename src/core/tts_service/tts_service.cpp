@@ -43,21 +43,29 @@ void TtsService::speak(const QString &text, const QString &accent, double rate)
     speakIn(text, languageTag(accent), rate, QStringLiteral("Native TTS failed: "));
 }
 
+void TtsService::speak(const QString &text, const QString &accent, double rate, Failed failed)
+{
+    speakIn(text, languageTag(accent), rate, QStringLiteral("Native TTS failed: "), std::move(failed));
+}
+
 void TtsService::speakChinese(const QString &text)
 {
     speakIn(text, chineseLanguageTag(), kDefaultRate, QStringLiteral("Native Chinese TTS failed: "));
 }
 
-void TtsService::speakIn(const QString &text, const QString &language, double rate, const QString &failurePrefix)
+void TtsService::speakIn(const QString &text, const QString &language, double rate, const QString &failurePrefix,
+                         Failed failed)
 {
     const std::weak_ptr<bool> alive = m_alive;
-    initTts([this, alive, text, language, rate, failurePrefix] {
+    initTts([this, alive, text, language, rate, failurePrefix, failed] {
         if (alive.expired())
             return;
-        const auto fail = [alive, failurePrefix](const QString &error) {
+        const auto fail = [alive, failurePrefix, failed](const QString &error) {
             if (alive.expired())
                 return;
             qCDebug(lcTts).noquote() << failurePrefix + error;
+            if (failed)
+                failed();
         };
         // Language and rate are set before every utterance, so no call depends on an earlier one.
         const std::shared_ptr<SpeechEngine> engine = m_engine;

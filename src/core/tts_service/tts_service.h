@@ -39,8 +39,13 @@ public:
     static QString languageTag(const QString &accent);
     static QString chineseLanguageTag() { return QStringLiteral("zh-CN"); }
 
+    // Told, on the calling thread, when an utterance could not be spoken (no
+    // engine, or the engine refused it); the screen then says so once.
+    using Failed = std::function<void()>;
+
     // English text; `accent` is the accent setting ("us" or "uk").
     Q_INVOKABLE void speak(const QString &text, const QString &accent, double rate = kDefaultRate);
+    void speak(const QString &text, const QString &accent, double rate, Failed failed);
     Q_INVOKABLE void speakChinese(const QString &text);
     // Stops any utterance; does nothing before the engine is set up.
     Q_INVOKABLE void stop();
@@ -53,7 +58,8 @@ signals:
 private:
     // Runs `then` once a set-up attempt has finished, whether it worked or not.
     void initTts(std::function<void()> then = {});
-    void speakIn(const QString &text, const QString &language, double rate, const QString &failurePrefix);
+    void speakIn(const QString &text, const QString &language, double rate, const QString &failurePrefix,
+                 Failed failed = {});
     void finishAttempt();
 
     std::unique_ptr<SpeechEngineFactory> m_factory;
