@@ -3,8 +3,9 @@
 
 Speaks both protocols the app uses: POST <base>/chat/completions (OpenAI-compatible)
 and POST <base>/v1beta/models/<model>:generateContent?key=... (Gemini). It answers
-word explanations with a short Markdown text about the requested word, and every
-other request with a friendly line. Nothing it logs carries the key.
+word explanations with a short Markdown text about the requested word, the AI
+quiz with a choice question and a grading, and every other request with a
+friendly line. Nothing it logs carries the key.
 
     python3 tools/ai_stand_in.py [port] [--mode MODE]     (default 8765, friendly)
 
@@ -50,7 +51,32 @@ def explanation(word: str, scenes: bool) -> str:
             "每天读三遍，你一定能记住它！")
 
 
+def practice_question(prompt: str) -> str:
+    listed = re.search(r"单词列表中选出一个单词：(.+?)。", prompt)
+    words = [w.strip() for w in listed.group(1).split(",")] if listed else ["apple"]
+    word = words[0] or "apple"
+    others = [w for w in words[1:3] if w] + ["banana", "pencil"]
+    choices = [word] + others[:2]
+    return json.dumps({"word": word, "type": "choice",
+                       "question": f"下面哪个单词表示我们刚学过的“{word}”？请选出拼写正确的一项。",
+                       "choices": choices, "correctAnswer": word}, ensure_ascii=False)
+
+
+def practice_grade(prompt: str) -> str:
+    correct = re.search(r'正确答案是: "(.*)"', prompt)
+    answer = re.search(r'小朋友的回答是: "(.*)"', prompt)
+    right = bool(correct and answer) and correct.group(1).strip().lower() == answer.group(1).strip().lower()
+    word = correct.group(1) if correct else ""
+    return json.dumps({"isCorrect": right,
+                       "feedback": "答对啦，你真棒！" if right else f"差一点点！正确答案是 {word}，再读一遍吧。",
+                       "followUp": f"Can you say {word} three times?"}, ensure_ascii=False)
+
+
 def reply_text(prompt: str, user_text: str) -> str:
+    if user_text == "请立即选词出题。":
+        return practice_question(prompt)
+    if user_text == "请立即进行批改和评价。":
+        return practice_grade(prompt)
     match = re.search(EXPLAIN_TURN + r"(.+)$", user_text)
     if match:
         return explanation(match.group(1).strip(), "场景" in prompt)

@@ -20,7 +20,6 @@ Page {
         packId: AppContext.pack.state.hasCurrentPack ? AppContext.pack.state.currentPack.packId : ""
         onFailure: text => messageBar.show(text, page.theme.danger)
         onQuestionChanged: answerField.text = ""
-        onEvaluationChanged: if (!vm.evaluated) answerField.forceActiveFocus()
     }
     Component.onCompleted: vm.start()
 
@@ -39,17 +38,14 @@ Page {
         enabled: page.keysActive && !vm.locked && vm.evaluated && !vm.loading
         onActivated: vm.nextQuestion()
     }
-    Repeater {
-        model: 4
-        Item {
-            required property int index
-            Shortcut {
-                sequence: String(index + 1)
-                enabled: page.keysActive && page.choosing && index < vm.choices.length
-                onActivated: vm.submitAnswer(vm.choices[index])
-            }
-        }
+    function choose(index) {
+        if (index < vm.choices.length)
+            vm.submitAnswer(vm.choices[index])
     }
+    Shortcut { sequence: "1"; enabled: page.keysActive && page.choosing; onActivated: page.choose(0) }
+    Shortcut { sequence: "2"; enabled: page.keysActive && page.choosing; onActivated: page.choose(1) }
+    Shortcut { sequence: "3"; enabled: page.keysActive && page.choosing; onActivated: page.choose(2) }
+    Shortcut { sequence: "4"; enabled: page.keysActive && page.choosing; onActivated: page.choose(3) }
 
     header: ToolBar {
         Material.background: page.theme.background
@@ -173,14 +169,14 @@ Page {
                         implicitWidth: typeText.implicitWidth + 20
                         implicitHeight: typeText.implicitHeight + 8
                         radius: height / 2
-                        color: Qt.alpha(page.theme.purple, 0.14)
+                        color: Qt.alpha(page.theme.primary, 0.12)
                         Label {
                             id: typeText
                             objectName: "typeLabel"
                             anchors.centerIn: parent
                             text: vm.typeLabel
                             font: Theme.restyled(page.theme.bodySmall.font, Theme.textSize.small, Font.Bold)
-                            color: page.theme.purple
+                            color: page.theme.primary
                         }
                     }
                     Item { Layout.fillWidth: true }
@@ -237,6 +233,9 @@ Page {
             ColumnLayout {
                 objectName: "typedAnswer"
                 visible: !vm.loading && !vm.evaluated && vm.choices.length === 0 && vm.hasQuestion
+                // The field takes the keys only while it is shown; otherwise the
+                // number keys and Enter belong to the page's shortcuts.
+                onVisibleChanged: visible ? answerField.forceActiveFocus() : page.forceActiveFocus()
                 Layout.fillWidth: true
                 spacing: 12
                 TextField {
@@ -246,7 +245,6 @@ Page {
                     placeholderText: vm.inputHint
                     enabled: !vm.submitting
                     maximumLength: 200
-                    focus: true
                     selectByMouse: true
                     font: Theme.restyled(page.theme.bodyLarge.font, Theme.textSize.subtitle)
                     color: page.theme.onSurface
