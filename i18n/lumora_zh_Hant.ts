@@ -169,7 +169,7 @@
 <context>
     <name>AiPracticeView</name>
     <message>
-        <location filename="../src/views/AiPracticeView.qml" line="+65"/>
+        <location filename="../src/views/AiPracticeView.qml" line="+61"/>
         <source>返回</source>
         <translation>返回</translation>
     </message>
@@ -204,7 +204,7 @@
         <translation>AI 老師正在給你出題，請稍候...</translation>
     </message>
     <message>
-        <location line="+106"/>
+        <location line="+108"/>
         <source>提交答案</source>
         <translation>提交答案</translation>
     </message>
@@ -289,6 +289,78 @@
         <location filename="../src/core/ai_service/ai_client.cpp" line="+356"/>
         <source>回答过长</source>
         <translation>回答過長</translation>
+    </message>
+</context>
+<context>
+    <name>AiSparringView</name>
+    <message>
+        <location filename="../src/views/AiSparringView.qml" line="+46"/>
+        <source>返回</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>AI 口语陪练</source>
+        <translation>AI 口語陪練</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <location line="+8"/>
+        <source>自动播音</source>
+        <translation>自動播音</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>你还没有开始背词呢，先去背词本学几个词再来和 AI 对话吧！</source>
+        <translation>你還沒有開始背詞呢，先去背詞本學幾個詞再來和 AI 對話吧！</translation>
+    </message>
+    <message>
+        <location line="+85"/>
+        <source>AI 老师正在输入中...</source>
+        <translation>AI 老師正在輸入中...</translation>
+    </message>
+    <message>
+        <location line="+41"/>
+        <source>停止听写</source>
+        <translation>停止聽寫</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>说英文</source>
+        <translation>說英文</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>正在倾听您的英文...</source>
+        <translation>正在傾聽您的英文...</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>输入或按左麦克风说英文...</source>
+        <translation>輸入或按左麥克風說英文...</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>发送</source>
+        <translation>發送</translation>
+    </message>
+</context>
+<context>
+    <name>AiSparringViewModel</name>
+    <message>
+        <location filename="../src/views/ai_sparring_view.cpp" line="+121"/>
+        <source>Hi </source>
+        <translation>嗨 </translation>
+    </message>
+    <message>
+        <location line="+82"/>
+        <source>麦克风或语音识别不可用，请检查权限设置</source>
+        <translation>麥克風或語音識別不可用，請檢查權限設置</translation>
+    </message>
+    <message>
+        <location line="+34"/>
+        <source>请先在设置页中开启 AI 助手并配置 API Key</source>
+        <translation>請先在設置頁中開啟 AI 助手並配置 API Key</translation>
     </message>
 </context>
 <context>

@@ -162,3 +162,14 @@ std::optional<Sentence> DatabaseHelper::getRelatedSentenceForWord(const QString 
         return std::nullopt;
     return Sentence::fromMap(rows.first());
 }
+
+QStringList DatabaseHelper::getPackSpokenTexts(const QString &packId)
+{
+    QStringList texts;
+    for (const RowMap &row : database().select(
+             QStringLiteral("SELECT phrase AS text FROM phrases WHERE pack_id = ? "
+                            "UNION ALL SELECT sentence_en FROM sentences WHERE pack_id = ?"),
+             {packId, packId}))
+        texts.append(row.value(QStringLiteral("text")).toString());
+    return texts;
+}

@@ -147,6 +147,8 @@ public:
     // when the pack has no units and its word categories stand in for them.
     QList<RowMap> getPackUnits(const QString &packId);
     QList<Word> getStudiedWords(const QString &packId);
+    // The English texts of the pack's phrases and sentences, in pack order.
+    QStringList getPackSpokenTexts(const QString &packId);
     std::optional<Phrase> getRelatedPhraseForWord(const QString &packId, const QString &word, const QString &rawId);
     std::optional<Sentence> getRelatedSentenceForWord(const QString &packId, const QString &word,
                                                       const QString &rawId);
