@@ -8,6 +8,7 @@
 #include "core/theme/app_theme.h"
 #include "core/tts_service/tts_service.h"
 #include "state/app_context.h"
+#include "views/stats_view.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -83,8 +85,11 @@ void ParentReportViewModel::setSettings(const AppSettings &settings)
     const bool scriptChanged = settings.chineseScript != m_settings.chineseScript;
     m_settings = settings;
     emit inputsChanged();
-    if (scriptChanged)
+    if (scriptChanged) {
         emit figuresChanged(); // the texts are read again in the new script
+        updateDisplayReport();
+        emit reportChanged();
+    }
 }
 
 void ParentReportViewModel::setPackState(const PackState &state)
@@ -110,22 +115,25 @@ DatabaseExecutor &ParentReportViewModel::executor() const
     return m_executor ? *m_executor : DatabaseExecutor::instance();
 }
 
-QString ParentReportViewModel::weakCategories(const QList<CategoryMastery> &mastery, bool translated)
+QString ParentReportViewModel::weakCategories(const QList<CategoryMastery> &mastery, bool forParent)
 {
+    static const QRegularExpression unitId(QStringLiteral("^(st|u\\d+)$"));
     QStringList labels;
     for (const CategoryMastery &entry : mastery) {
         if (!(entry.mastery < kWeakBelow))
             continue;
-        QString shown = entry.categoryId;
+        QString shown = forParent && unitId.match(entry.categoryId).hasMatch()
+                            ? StatsViewModel::unitLabel(entry.categoryId)
+                            : entry.categoryId;
         for (const Category &c : kCategories) {
             if (entry.categoryId == QLatin1String(c.code)) {
-                shown = label(c.label, translated);
+                shown = label(c.label, forParent);
                 break;
             }
         }
         labels.append(shown);
     }
-    return labels.isEmpty() ? label(kNoWeakCategory, translated) : labels.join(QStringLiteral("、"));
+    return labels.isEmpty() ? label(kNoWeakCategory, forParent) : labels.join(QStringLiteral("、"));
 }
 
 QString ParentReportViewModel::percentText(double percent)
@@ -253,8 +261,14 @@ void ParentReportViewModel::setReport(ReportStatus status, const QString &report
 {
     m_status = status;
     m_report = report;
-    m_displayReport = SafeMarkdown::inert(report);
+    updateDisplayReport();
     emit reportChanged();
+}
+
+void ParentReportViewModel::updateDisplayReport()
+{
+    // The AI writes simplified script; it is content, shown in the reader's script.
+    m_displayReport = SafeMarkdown::inert(ChineseConverter::inScript(m_report, m_settings.chineseScript));
 }
 
 void ParentReportViewModel::speakReport()

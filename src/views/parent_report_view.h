@@ -42,7 +42,7 @@ class ParentReportViewModel : public QObject
 
     Q_PROPERTY(ReportStatus reportStatus READ reportStatus NOTIFY reportChanged)
     Q_PROPERTY(QString report READ report NOTIFY reportChanged)
-    // The report as Markdown that loads nothing it names.
+    // The report as Markdown that loads nothing it names, in the interface's script.
     Q_PROPERTY(QString displayReport READ displayReport NOTIFY reportChanged)
 
     Q_PROPERTY(QString pdfFileName READ pdfFileName NOTIFY figuresChanged)
@@ -104,10 +104,11 @@ public:
     QUrl suggestedPdfFile() const;
     bool savingPdf() const { return m_savingPdf; }
 
-    // The categories below the weak mark, by their labels (a code the table
-    // does not know stands for itself), joined with "、"; "暂无薄弱项" when none.
-    // `translated` gives the interface's script, otherwise the prompt's.
-    static QString weakCategories(const QList<CategoryMastery> &mastery, bool translated = false);
+    // The categories below the weak mark, by their labels, joined with "、";
+    // "暂无薄弱项" when none. For the prompt a code the table does not know
+    // stands for itself; for the parent the texts are in the interface's
+    // script and a textbook's unit reads as on the statistics tab ("Unit 3").
+    static QString weakCategories(const QList<CategoryMastery> &mastery, bool forParent = false);
     // Whole percent, a half away from zero: 87.5 → "88%".
     static QString percentText(double percent);
     // The seven days the store counts, ending on `today`.
@@ -143,6 +144,7 @@ signals:
 private:
     void requestReport(const AppSettings &settings);
     void setReport(ReportStatus status, const QString &report = {});
+    void updateDisplayReport();
     void fail(const QString &why);
     DatabaseExecutor &executor() const;
 

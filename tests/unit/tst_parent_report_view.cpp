@@ -145,20 +145,28 @@ private slots:
     {
         QTest::addColumn<QList<CategoryMastery>>("mastery");
         QTest::addColumn<QString>("weak");
-        QTest::newRow("nothing measured") << QList<CategoryMastery>{} << "暂无薄弱项";
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("nothing measured") << QList<CategoryMastery>{} << "暂无薄弱项" << "暂无薄弱项";
         QTest::newRow("none below the mark")
-            << QList<CategoryMastery>{{"op", 0.6}, {"gt", 1.0}, {"zz", 0.75}} << "暂无薄弱项";
+            << QList<CategoryMastery>{{"op", 0.6}, {"gt", 1.0}, {"zz", 0.75}} << "暂无薄弱项" << "暂无薄弱项";
         QTest::newRow("0.6 is not weak, 0.59 is")
-            << QList<CategoryMastery>{{"op", 0.6}, {"gt", 0.59}} << "通用事物 (General Things)";
+            << QList<CategoryMastery>{{"op", 0.6}, {"gt", 0.59}} << "通用事物 (General Things)"
+            << "通用事物 (General Things)";
         QTest::newRow("map order, unknown code by its code")
-            << QList<CategoryMastery>{{"qo", 0.1}, {"u3", 0.2}, {"pt", 0.9}, {"op", 0.0}, {"qg", 0.5999}}
-            << "反义对 (Opposites)、u3、动作/操作 (Operations)、性质/描述 (Qualities)";
+            << QList<CategoryMastery>{{"qo", 0.1}, {"zz", 0.2}, {"pt", 0.9}, {"op", 0.0}, {"qg", 0.5999}}
+            << "反义对 (Opposites)、zz、动作/操作 (Operations)、性质/描述 (Qualities)"
+            << "反义对 (Opposites)、zz、动作/操作 (Operations)、性质/描述 (Qualities)";
+        // The prompt gets a textbook's unit ids as they are; the parent reads them as units.
+        QTest::newRow("textbook units")
+            << QList<CategoryMastery>{{"st", 0.0}, {"u1", 0.9}, {"u12", 0.3}, {"unit", 0.1}}
+            << "st、u12、unit" << "Starter、Unit 12、unit";
     }
 
     void weakCategoriesReachThePrompt()
     {
         QFETCH(QList<CategoryMastery>, mastery);
         QFETCH(QString, weak);
+        QFETCH(QString, shown);
         Report report;
         report.setMastery(mastery);
         report.vm->load();
@@ -167,7 +175,7 @@ private slots:
         QCOMPARE(report.server.requests.size(), 1);
         QVERIFY2(report.sentPrompt().contains("相对薄弱的单词分类：" + weak + "- 易错单词"),
                  qPrintable(report.sentPrompt()));
-        QCOMPARE(report.vm->weakCategoriesText(), weak);
+        QCOMPARE(report.vm->weakCategoriesText(), shown);
     }
 
     // Sessions are (start, right, wrong) of the week, with one older than a week.
@@ -312,6 +320,24 @@ private slots:
         QVERIFY(!report.spoken[0].contains('#'));
         report.vm.reset();
         QCOMPARE(report.stops, 1);
+    }
+
+    // The AI writes simplified script; a reader of the traditional one gets it converted.
+    void reportFollowsTheScript()
+    {
+        Report report;
+        report.vm->load();
+        QVERIFY(report.settled());
+        QVERIFY(report.vm->displayReport().contains("建议玩单词卡片游戏"));
+        AppSettings settings = report.vm->settings();
+        settings.chineseScript = ChineseScript::Traditional;
+        QSignalSpy changed(report.vm.get(), &ParentReportViewModel::reportChanged);
+        report.vm->setSettings(settings);
+        QCOMPARE(changed.size(), 1);
+        QVERIFY(report.vm->displayReport().contains("建議玩單詞卡片遊戲"));
+        QCOMPARE(report.vm->report(), kMarkdown); // what the AI said stays as it came
+        report.vm->speakReport();
+        QVERIFY(report.spoken.value(0).contains("建議玩單詞卡片遊戲"));
     }
 
     void anAnswerAfterLeavingReachesNobody()
