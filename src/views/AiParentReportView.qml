@@ -62,6 +62,8 @@ Page {
         title: qsTr("保存为 PDF")
         nameFilters: [qsTr("PDF 文件 (*.pdf)")]
         defaultSuffix: "pdf"
+        acceptLabel: qsTr("保存")
+        rejectLabel: qsTr("取消")
         onAccepted: vm.savePdf(selectedFile)
     }
 
@@ -186,9 +188,10 @@ Page {
         ColumnLayout {
             id: column
 
-            x: 20
+            // A wide window keeps lines short enough to read.
+            width: Math.min(scroller.width - 40, 720)
+            x: (scroller.width - width) / 2
             y: 8
-            width: scroller.width - 40
             spacing: 16
 
             Heading { text: qsTr("本周学习概览") }
