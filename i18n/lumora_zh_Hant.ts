@@ -124,28 +124,38 @@
     <name>AiParentReportView</name>
     <message>
         <location filename="../src/views/AiParentReportView.qml" line="+62"/>
-        <location line="+286"/>
+        <location line="+289"/>
         <source>保存为 PDF</source>
         <translation>儲存為 PDF</translation>
     </message>
     <message>
-        <location line="-285"/>
+        <location line="-288"/>
         <source>PDF 文件 (*.pdf)</source>
         <translation>PDF 檔案 (*.pdf)</translation>
     </message>
     <message>
-        <location line="+15"/>
-        <location line="+278"/>
+        <location line="+2"/>
+        <source>保存</source>
+        <translation>儲存</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <location line="+279"/>
         <source>返回</source>
         <translation>返回</translation>
     </message>
     <message>
-        <location line="-259"/>
+        <location line="-260"/>
         <source>AI 家长报告</source>
         <translation>AI 家長報告</translation>
     </message>
     <message>
-        <location line="+97"/>
+        <location line="+98"/>
         <source>本周学习概览</source>
         <translation>本周學習概覽</translation>
     </message>
@@ -835,7 +845,7 @@
 <context>
     <name>ParentReportViewModel</name>
     <message>
-        <location filename="../src/views/parent_report_view.cpp" line="+37"/>
+        <location filename="../src/views/parent_report_view.cpp" line="+39"/>
         <source>动作/操作 (Operations)</source>
         <translation>動作/操作 (Operations)</translation>
     </message>
@@ -865,7 +875,7 @@
         <translation>暫無薄弱項</translation>
     </message>
     <message>
-        <location line="+97"/>
+        <location line="+103"/>
         <source>%1 至 %2</source>
         <translation>%1 至 %2</translation>
     </message>
@@ -900,7 +910,7 @@
         <translation>瀾朵英語週報</translation>
     </message>
     <message>
-        <location line="+110"/>
+        <location line="+116"/>
         <source>AI 家长报告</source>
         <translation>AI 家長報告</translation>
     </message>
