@@ -284,6 +284,81 @@
     </message>
 </context>
 <context>
+    <name>AiParentReportView</name>
+    <message>
+        <location filename="../src/views/AiParentReportView.qml" line="+62"/>
+        <location line="+289"/>
+        <source>保存为 PDF</source>
+        <translation>儲存為 PDF</translation>
+    </message>
+    <message>
+        <location line="-288"/>
+        <source>PDF 文件 (*.pdf)</source>
+        <translation>PDF 檔案 (*.pdf)</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>保存</source>
+        <translation>儲存</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <location line="+279"/>
+        <source>返回</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <location line="-260"/>
+        <source>AI 家长报告</source>
+        <translation>AI 家長報告</translation>
+    </message>
+    <message>
+        <location line="+98"/>
+        <source>本周学习概览</source>
+        <translation>本周學習概覽</translation>
+    </message>
+    <message>
+        <location line="+44"/>
+        <source>薄弱分类：%1</source>
+        <translation>薄弱分類：%1</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>易错单词：%1</source>
+        <translation>易錯單詞：%1</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>AI 专家分析与下周建议</source>
+        <translation>AI 專家分析與下周建議</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>AI 正在分析本周学习轨迹...</source>
+        <translation>AI 正在分析本周學習軌跡...</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>报告生成失败，请检查 AI 设置</source>
+        <translation>報告生成失敗，請檢查 AI 設置</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>重试</source>
+        <translation>重試</translation>
+    </message>
+    <message>
+        <location line="+33"/>
+        <source>语音朗读</source>
+        <translation>語音朗讀</translation>
+    </message>
+</context>
+<context>
     <name>AiService</name>
     <message>
         <location filename="../src/core/ai_service/ai_client.cpp" line="+356"/>
@@ -1000,6 +1075,124 @@
         <location line="+2"/>
         <source>句子</source>
         <translation>句子</translation>
+    </message>
+</context>
+<context>
+    <name>ParentReportViewModel</name>
+    <message>
+        <location filename="../src/views/parent_report_view.cpp" line="+39"/>
+        <source>动作/操作 (Operations)</source>
+        <translation>動作/操作 (Operations)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>通用事物 (General Things)</source>
+        <translation>通用事物 (General Things)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>图示事物 (Picturable)</source>
+        <translation>圖示事物 (Picturable)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>性质/描述 (Qualities)</source>
+        <translation>性質/描述 (Qualities)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>反义对 (Opposites)</source>
+        <translation>反義對 (Opposites)</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>暂无薄弱项</source>
+        <translation>暫無薄弱項</translation>
+    </message>
+    <message>
+        <location line="+103"/>
+        <source>%1 至 %2</source>
+        <translation>%1 至 %2</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>学习天数</source>
+        <translation>學習天數</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>天</source>
+        <translation>天</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>新学词数</source>
+        <translation>新學詞數</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>个</source>
+        <translation>個</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>平均正确率</source>
+        <translation>平均正確率</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>澜朵英语周报</source>
+        <translation>瀾朵英語週報</translation>
+    </message>
+    <message>
+        <location line="+116"/>
+        <source>AI 家长报告</source>
+        <translation>AI 家長報告</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>学习者：%1</source>
+        <translation>學習者：%1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>学习包：%1</source>
+        <translation>學習包：%1</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>统计时段：%1</source>
+        <translation>統計時段：%1</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>薄弱分类：%1</source>
+        <translation>薄弱分類：%1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>易错单词：%1</source>
+        <translation>易錯單詞：%1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>AI 专家分析与下周建议</source>
+        <translation>AI 專家分析與下周建議</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>保存失败：没有选择文件</source>
+        <translation>儲存失敗：沒有選擇檔案</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>已保存到 %1</source>
+        <translation>已儲存到 %1</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>保存失败：无法写入 %1</source>
+        <translation>儲存失敗：無法寫入 %1</translation>
     </message>
 </context>
 <context>

@@ -4,7 +4,8 @@
 Speaks both protocols the app uses: POST <base>/chat/completions (OpenAI-compatible)
 and POST <base>/v1beta/models/<model>:generateContent?key=... (Gemini). It answers
 word explanations with a short Markdown text about the requested word, the AI
-quiz with a choice question and a grading, and every other request with a
+quiz with a choice question and a grading, the parent report with a short
+Markdown report on the figures it was given, and every other request with a
 friendly line. Nothing it logs carries the key.
 
     python3 tools/ai_stand_in.py [port] [--mode MODE]     (default 8765, friendly)
@@ -72,6 +73,20 @@ def practice_grade(prompt: str) -> str:
                        "followUp": f"Can you say {word} three times?"}, ensure_ascii=False)
 
 
+def parent_report(prompt: str) -> str:
+    days = re.search(r"本周学习天数：(\d+)天", prompt)
+    weak = re.search(r"相对薄弱的单词分类：(.*?)- 易错单词", prompt)
+    return ("### 本周亮点\n\n"
+            f"孩子本周学习了 **{days.group(1) if days else 0} 天**，能坚持每天和单词见面，非常难得。\n\n"
+            "### 需要多练的地方\n\n"
+            f"- 相对薄弱：{weak.group(1) if weak else '暂无'}\n"
+            "- 拼写时偶尔漏字母，可以放慢速度\n\n"
+            "### 下周小建议\n\n"
+            "1. 晚饭后玩 5 分钟**单词卡片**翻翻乐\n"
+            "2. 给家里的物品贴上英文小标签\n\n"
+            "多鼓励、少比较，孩子会越学越开心！")
+
+
 def reply_text(prompt: str, user_text: str) -> str:
     if user_text == "请立即选词出题。":
         return practice_question(prompt)
@@ -80,6 +95,8 @@ def reply_text(prompt: str, user_text: str) -> str:
     match = re.search(EXPLAIN_TURN + r"(.+)$", user_text)
     if match:
         return explanation(match.group(1).strip(), "场景" in prompt)
+    if "写一份给家长的" in prompt:
+        return parent_report(prompt)
     return "Hello! 你好呀，我们一起来学英语吧！"
 
 

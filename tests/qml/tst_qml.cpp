@@ -1,5 +1,11 @@
 #include "core/i18n/chinese_converter.h"
 #include "core/theme/fonts.h"
+#include "fakes/stand_in_http.h"
+#include "state/app_settings.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <QQmlEngine>
 #include <QStandardPaths>
@@ -28,6 +34,37 @@ public:
     }
 };
 
+// An AI teacher on 127.0.0.1 for the screens that ask one: settings() gives the
+// settings that reach it, reply() sets what it answers from then on.
+class StandInAi : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(int requestCount READ requestCount)
+
+public:
+    using QObject::QObject;
+    int requestCount() const { return int(m_server.requests.size()); }
+    Q_INVOKABLE void reply(int status, const QString &text)
+    {
+        const QJsonObject message{{"content", text}};
+        m_server.fallback = {status, QJsonDocument(QJsonObject{{"choices", QJsonArray{QJsonObject{{"message", message}}}}})
+                                         .toJson(QJsonDocument::Compact)};
+    }
+    Q_INVOKABLE AppSettings settings(int status, const QString &text)
+    {
+        reply(status, text);
+        AppSettings settings;
+        settings.aiEnabled = true;
+        settings.apiKey = QStringLiteral("k");
+        settings.userName = QStringLiteral("小明");
+        settings.baseUrl = m_server.endpoint().toString() + QStringLiteral("/v1");
+        return settings;
+    }
+
+private:
+    StandInHttpServer m_server;
+};
+
 class Setup : public QObject
 {
     Q_OBJECT
@@ -44,6 +81,8 @@ public slots:
         engine->addImportPath(QStringLiteral("qrc:/"));
         qmlRegisterSingletonType<ScriptProbe>("LumoraTest", 1, 0, "ScriptProbe",
                                               [](QQmlEngine *, QJSEngine *) { return new ScriptProbe; });
+        qmlRegisterSingletonType<StandInAi>("LumoraTest", 1, 0, "StandInAi",
+                                            [](QQmlEngine *, QJSEngine *) { return new StandInAi; });
     }
 };
 
