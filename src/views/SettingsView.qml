@@ -689,6 +689,12 @@ Item {
                 }
             }
 
+            // ---- learning records: backup, restore, start over ----
+            DataSafetySection {
+                objectName: "dataSafetySection"
+                Layout.fillWidth: true
+            }
+
             // ---- version ----
             SectionHeader { text: qsTr("版本与更新") }
 

@@ -1,8 +1,11 @@
 #include "core/i18n/chinese_converter.h"
 #include "core/theme/fonts.h"
 
+#include <QFile>
 #include <QQmlEngine>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <QtQml/QQmlExtensionPlugin>
 #include <QtQuickTest/quicktest.h>
 
@@ -28,6 +31,25 @@ public:
     }
 };
 
+// Files the tests hand to the screens' file dialogs, in a folder removed at the end.
+class TestFiles : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+    Q_INVOKABLE QUrl url(const QString &name) const { return QUrl::fromLocalFile(m_dir.filePath(name)); }
+    Q_INVOKABLE bool exists(const QUrl &file) const { return QFile::exists(file.toLocalFile()); }
+    Q_INVOKABLE bool write(const QUrl &file, const QString &text) const
+    {
+        QFile out(file.toLocalFile());
+        return out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(text.toUtf8()) >= 0;
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
 class Setup : public QObject
 {
     Q_OBJECT
@@ -44,6 +66,8 @@ public slots:
         engine->addImportPath(QStringLiteral("qrc:/"));
         qmlRegisterSingletonType<ScriptProbe>("LumoraTest", 1, 0, "ScriptProbe",
                                               [](QQmlEngine *, QJSEngine *) { return new ScriptProbe; });
+        qmlRegisterSingletonType<TestFiles>("LumoraTest", 1, 0, "TestFiles",
+                                            [](QQmlEngine *, QJSEngine *) { return new TestFiles; });
     }
 };
 
