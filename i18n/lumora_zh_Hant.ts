@@ -341,12 +341,12 @@
     <message>
         <location line="-146"/>
         <location line="+112"/>
-        <location line="+46"/>
+        <location line="+48"/>
         <source>恢复学习记录</source>
         <translation>還原學習記錄</translation>
     </message>
     <message>
-        <location line="-71"/>
+        <location line="-73"/>
         <source>学习记录</source>
         <translation>學習記錄</translation>
     </message>
@@ -362,35 +362,47 @@
     </message>
     <message>
         <location line="+13"/>
-        <location line="+47"/>
+        <location line="+51"/>
         <location line="+26"/>
         <source>重置学习进度</source>
         <translation>重置學習進度</translation>
     </message>
     <message>
-        <location line="-72"/>
+        <location line="-76"/>
         <source>清空进度、错题和学习记录，从头开始</source>
         <translation>清空進度、錯題和學習記錄，從頭開始</translation>
     </message>
     <message>
-        <location line="+23"/>
-        <location line="+11"/>
+        <location line="+21"/>
+        <source>保存</source>
+        <translation>儲存</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <location line="+13"/>
         <source>学习记录备份 (*.db)</source>
         <translation>學習記錄備份 (*.db)</translation>
     </message>
     <message>
-        <location line="-11"/>
-        <location line="+11"/>
+        <location line="-13"/>
+        <location line="+13"/>
         <source>所有文件 (*)</source>
         <translation>所有檔案 (*)</translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="-3"/>
+        <source>恢复</source>
+        <translation>還原</translation>
+    </message>
+    <message>
+        <location line="+22"/>
         <source>所有词书的学习进度、错题本、学习记录和奖励都会被清空，词书内容不受影响。重置前会自动保存一份备份。确定要重置吗？</source>
         <translation>所有詞書的學習進度、錯題本、學習記錄和獎勵都會被清空，詞書內容不受影響。重置前會自動保存一份備份。確定要重置嗎？</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="-35"/>
+        <location line="+14"/>
+        <location line="+31"/>
         <source>取消</source>
         <translation>取消</translation>
     </message>

@@ -164,6 +164,8 @@ ColumnLayout {
         objectName: "backupFileDialog"
         title: qsTr("备份学习记录")
         fileMode: FileDialog.SaveFile
+        acceptLabel: qsTr("保存")
+        rejectLabel: qsTr("取消")
         defaultSuffix: "db"
         currentFolder: vm.suggestedFolder
         nameFilters: [qsTr("学习记录备份 (*.db)"), qsTr("所有文件 (*)")]
@@ -176,6 +178,8 @@ ColumnLayout {
         objectName: "restoreFileDialog"
         title: qsTr("恢复学习记录")
         fileMode: FileDialog.OpenFile
+        acceptLabel: qsTr("恢复")
+        rejectLabel: qsTr("取消")
         currentFolder: vm.suggestedFolder
         nameFilters: [qsTr("学习记录备份 (*.db)"), qsTr("所有文件 (*)")]
         onAccepted: section.restoreChosen(selectedFile)

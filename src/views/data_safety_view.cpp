@@ -36,7 +36,7 @@ QString DataSafetyViewModel::suggestedFileName() const
 QUrl DataSafetyViewModel::suggestedFolder() const
 {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty())
+    if (folder.isEmpty() || !QDir(folder).exists())
         folder = QDir::homePath();
     return QUrl::fromLocalFile(folder);
 }

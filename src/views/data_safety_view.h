@@ -19,7 +19,7 @@ class DataSafetyViewModel : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool busy READ isBusy NOTIFY busyChanged)
-    // What the save dialog proposes: a dated name in the documents folder.
+    // What the save dialog proposes: a dated name in the documents folder (else the home folder).
     Q_PROPERTY(QString suggestedFileName READ suggestedFileName CONSTANT)
     Q_PROPERTY(QUrl suggestedFolder READ suggestedFolder CONSTANT)
 
