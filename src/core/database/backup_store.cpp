@@ -76,8 +76,10 @@ void DatabaseHelper::backupTo(const QString &target)
     sqlite::Connection &source = database();
     // Written beside the target and moved over it when complete: a failed
     // backup never spoils a file that was there.
-    const QString partial = absoluteTarget + QStringLiteral(".part");
-    QFile::remove(partial);
+    // A name of its own: a file of the parent's that happens to be there is never touched.
+    QString partial = absoluteTarget + QStringLiteral(".part");
+    for (int n = 2; QFileInfo::exists(partial) || QFileInfo(partial).isSymLink(); ++n)
+        partial = absoluteTarget + QStringLiteral(".part%1").arg(n);
     AppPaths::makePrivateFile(partial);
     try {
         {
