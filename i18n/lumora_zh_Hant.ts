@@ -477,6 +477,164 @@
     </message>
 </context>
 <context>
+    <name>DataSafetySection</name>
+    <message>
+        <location filename="../src/views/DataSafetySection.qml" line="+18"/>
+        <location line="+96"/>
+        <location line="+51"/>
+        <source>备份学习记录</source>
+        <translation>備份學習記錄</translation>
+    </message>
+    <message>
+        <location line="-146"/>
+        <location line="+112"/>
+        <location line="+48"/>
+        <source>恢复学习记录</source>
+        <translation>還原學習記錄</translation>
+    </message>
+    <message>
+        <location line="-73"/>
+        <source>学习记录</source>
+        <translation>學習記錄</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>把学习进度、错题和学习记录保存到您选择的文件</source>
+        <translation>把學習進度、錯題和學習記錄儲存到您選擇的檔案</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>从备份文件恢复，当前记录会先自动备份</source>
+        <translation>從備份檔案還原，目前的記錄會先自動備份</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <location line="+51"/>
+        <location line="+26"/>
+        <source>重置学习进度</source>
+        <translation>重置學習進度</translation>
+    </message>
+    <message>
+        <location line="-76"/>
+        <source>清空进度、错题和学习记录，从头开始</source>
+        <translation>清空進度、錯題和學習記錄，從頭開始</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>保存</source>
+        <translation>儲存</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <location line="+13"/>
+        <source>学习记录备份 (*.db)</source>
+        <translation>學習記錄備份 (*.db)</translation>
+    </message>
+    <message>
+        <location line="-13"/>
+        <location line="+13"/>
+        <source>所有文件 (*)</source>
+        <translation>所有檔案 (*)</translation>
+    </message>
+    <message>
+        <location line="-3"/>
+        <source>恢复</source>
+        <translation>還原</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>所有词书的学习进度、错题本、学习记录和奖励都会被清空，词书内容不受影响。重置前会自动保存一份备份。确定要重置吗？</source>
+        <translation>所有詞書的學習進度、錯題本、學習記錄和獎勵都會被清空，詞書內容不受影響。重置前會自動保存一份備份。確定要重置嗎？</translation>
+    </message>
+    <message>
+        <location line="-35"/>
+        <location line="+14"/>
+        <location line="+31"/>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>重置</source>
+        <translation>重置</translation>
+    </message>
+    <message>
+        <location line="+48"/>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+</context>
+<context>
+    <name>DataSafetyViewModel</name>
+    <message>
+        <location filename="../src/views/data_safety_view.cpp" line="+33"/>
+        <source>澜朵英语学习记录-%1.db</source>
+        <translation>瀾朵英語學習記錄-%1.db</translation>
+    </message>
+    <message>
+        <location line="+41"/>
+        <source>这个文件不是澜朵英语的备份文件，未做任何改动</source>
+        <translation>這個檔案不是瀾朵英語的備份檔案，未做任何改動</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>备份文件已损坏，无法恢复，未做任何改动</source>
+        <translation>備份檔案已損壞，無法還原，未做任何改動</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>这个文件不是澜朵英语的学习记录，未做任何改动</source>
+        <translation>這個檔案不是瀾朵英語的學習記錄，未做任何改動</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>备份来自更新版本的澜朵英语，请先更新应用，未做任何改动</source>
+        <translation>備份來自更新版本的瀾朵英語，請先更新應用程式，未做任何改動</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>这是正在使用的学习记录本身，请选择一个备份文件</source>
+        <translation>這是正在使用的學習記錄本身，請選擇一個備份檔案</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <location line="+46"/>
+        <source>恢复失败，未做任何改动</source>
+        <translation>還原失敗，未做任何改動</translation>
+    </message>
+    <message>
+        <location line="-36"/>
+        <source>学习记录已备份到 %1</source>
+        <translation>學習記錄已備份到 %1</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>不能覆盖正在使用的学习记录，请换一个文件名</source>
+        <translation>不能覆蓋正在使用的學習記錄，請換一個檔名</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+5"/>
+        <source>备份失败，请换一个位置再试</source>
+        <translation>備份失敗，請換一個位置再試</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>已恢复：%1 条学习进度、%2 条错题、%3 次学习记录。原来的记录已自动备份。</source>
+        <translation>已還原：%1 筆學習進度、%2 筆錯題、%3 次學習記錄。原來的記錄已自動備份。</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>学习进度已重置，原来的记录已自动备份</source>
+        <translation>學習進度已重置，原來的記錄已自動備份</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>重置失败，学习进度没有改动</source>
+        <translation>重置失敗，學習進度沒有改動</translation>
+    </message>
+</context>
+<context>
     <name>DatabaseError</name>
     <message>
         <location filename="../src/core/database/database_error.cpp" line="+14"/>
@@ -1437,6 +1595,11 @@
         <source>系统钥匙串不可用，API Key 仍以明文保存在旧版本的设置文件中。</source>
         <translation>系統鑰匙串不可用，API Key 仍以明文保存在舊版本的設置文件中。</translation>
     </message>
+    <message>
+        <location line="+10"/>
+        <source>本机没有后台定时服务，提醒只会在澜朵英语打开时出现</source>
+        <translation>本機沒有背景排程服務，提醒只會在瀾朵英語開啟時出現</translation>
+    </message>
 </context>
 <context>
     <name>SettingsView</name>
@@ -1557,23 +1720,23 @@
     </message>
     <message>
         <location line="+16"/>
-        <location line="+303"/>
+        <location line="+323"/>
         <source>自定义每日新词数</source>
         <translation>自定義每日新詞數</translation>
     </message>
     <message>
-        <location line="-297"/>
+        <location line="-317"/>
         <source>每日复习数</source>
         <translation>每日複習數</translation>
     </message>
     <message>
         <location line="+16"/>
-        <location line="+281"/>
+        <location line="+301"/>
         <source>自定义每日复习数</source>
         <translation>自定義每日複習數</translation>
     </message>
     <message>
-        <location line="-274"/>
+        <location line="-294"/>
         <source>提醒设置</source>
         <translation>提醒設置</translation>
     </message>
@@ -1588,13 +1751,13 @@
         <translation>開啟每日背單詞提醒，保持習慣</translation>
     </message>
     <message>
-        <location line="+12"/>
-        <location line="+386"/>
+        <location line="+26"/>
+        <location line="+392"/>
         <source>提醒时间</source>
         <translation>提醒時間</translation>
     </message>
     <message>
-        <location line="-372"/>
+        <location line="-378"/>
         <source>AI 助手设置</source>
         <translation>AI 助手設置</translation>
     </message>
@@ -1649,7 +1812,7 @@
         <translation>保存配置</translation>
     </message>
     <message>
-        <location line="+40"/>
+        <location line="+46"/>
         <source>版本与更新</source>
         <translation>版本與更新</translation>
     </message>
@@ -2312,7 +2475,7 @@
 <context>
     <name>main</name>
     <message>
-        <location filename="../src/main.cpp" line="+29"/>
+        <location filename="../src/main.cpp" line="+36"/>
         <source>澜朵英语已经在运行。</source>
         <translation>瀾朵英語已經在運行。</translation>
     </message>

@@ -4,6 +4,7 @@
 #include "state/app_context.h"
 
 #include <QGuiApplication>
+#include <QIcon>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -19,7 +20,13 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationName(QStringLiteral("lumora"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("澜朵英语"));
     QGuiApplication::setApplicationVersion(QStringLiteral(LUMORA_VERSION));
-    QGuiApplication::setDesktopFileName(QStringLiteral("lumora"));
+    // The installed .desktop file's name: the desktop finds the icon and the
+    // launcher entry of the running window by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral(LUMORA_APP_ID));
+    QIcon icon;
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256, 512})
+        icon.addFile(QStringLiteral(":/icons/hicolor/%1x%1/apps/" LUMORA_APP_ID ".png").arg(size));
+    QGuiApplication::setWindowIcon(icon);
 
     // A second start on the same data folder shows the running window instead.
     SingleInstance instance(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));

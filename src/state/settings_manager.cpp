@@ -171,6 +171,13 @@ QString SettingsManager::apiKeyStorageWarning() const
     }
 }
 
+QString SettingsManager::reminderLimitNote() const
+{
+    if (!m_reminders.onlyWhileRunning())
+        return {};
+    return tr("本机没有后台定时服务，提醒只会在澜朵英语打开时出现");
+}
+
 void SettingsManager::applyNotificationSchedule()
 {
     const AppSettings settings = m_state;

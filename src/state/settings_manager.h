@@ -33,6 +33,9 @@ class SettingsManager : public QObject
     // Empty while the key is kept safely (or nothing is known yet); otherwise
     // what the settings screen tells the learner about where the key is.
     Q_PROPERTY(QString apiKeyStorageWarning READ apiKeyStorageWarning NOTIFY apiKeyStorageChanged)
+    // Empty where reminders come even with the app closed; otherwise the line
+    // the reminder row shows about them (re-read on every state, for the script).
+    Q_PROPERTY(QString reminderLimitNote READ reminderLimitNote NOTIFY stateChanged)
 
 public:
     // Where the API key in use is kept.
@@ -74,6 +77,7 @@ public:
     bool isApiKeyLoaded() const { return m_apiKeyLoaded; }
     KeyStorage apiKeyStorage() const { return m_keyStorage; }
     QString apiKeyStorageWarning() const;
+    QString reminderLimitNote() const;
 
     Q_INVOKABLE void updateTheme(ThemeModes::Mode mode);
     Q_INVOKABLE void updateAccent(const QString &accent);

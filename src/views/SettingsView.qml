@@ -554,6 +554,20 @@ Item {
                         onToggled: vm.setNotificationEnabled(checked)
                     }
                 }
+                // Said on the row, not only in the log, where the desktop cannot wake the app.
+                Text {
+                    objectName: "reminderLimitNote"
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 16
+                    Layout.rightMargin: 16
+                    Layout.bottomMargin: 8
+                    visible: vm.settings.notificationEnabled && text !== ""
+                    text: AppContext.settings.reminderLimitNote
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font: Theme.restyled(root.theme.bodySmall.font, Theme.textSize.small)
+                    color: root.theme.onSurfaceVariant
+                }
                 Divider { visible: vm.reminderTimeVisible }
                 SettingRow {
                     objectName: "reminderTimeRow"
@@ -687,6 +701,12 @@ Item {
                         }
                     }
                 }
+            }
+
+            // ---- learning records: backup, restore, start over ----
+            DataSafetySection {
+                objectName: "dataSafetySection"
+                Layout.fillWidth: true
             }
 
             // ---- version ----

@@ -91,6 +91,7 @@ public:
     };
     QList<Reminder> pending;
     int cancelCalls = 0;
+    bool whileClosed = true;
 
     void cancelAll() override
     {
@@ -101,6 +102,7 @@ public:
     {
         pending.append({id, title, body, instant});
     }
+    bool firesWhileClosed() const override { return whileClosed; }
 };
 
 // Waits, with the event loop running, until the future is done; rethrows its failure.

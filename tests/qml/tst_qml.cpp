@@ -7,8 +7,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <QFile>
 #include <QQmlEngine>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <QtQml/QQmlExtensionPlugin>
 #include <QtQuickTest/quicktest.h>
 
@@ -65,6 +68,25 @@ private:
     StandInHttpServer m_server;
 };
 
+// Files the tests hand to the screens' file dialogs, in a folder removed at the end.
+class TestFiles : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+    Q_INVOKABLE QUrl url(const QString &name) const { return QUrl::fromLocalFile(m_dir.filePath(name)); }
+    Q_INVOKABLE bool exists(const QUrl &file) const { return QFile::exists(file.toLocalFile()); }
+    Q_INVOKABLE bool write(const QUrl &file, const QString &text) const
+    {
+        QFile out(file.toLocalFile());
+        return out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(text.toUtf8()) >= 0;
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
 class Setup : public QObject
 {
     Q_OBJECT
@@ -83,6 +105,8 @@ public slots:
                                               [](QQmlEngine *, QJSEngine *) { return new ScriptProbe; });
         qmlRegisterSingletonType<StandInAi>("LumoraTest", 1, 0, "StandInAi",
                                             [](QQmlEngine *, QJSEngine *) { return new StandInAi; });
+        qmlRegisterSingletonType<TestFiles>("LumoraTest", 1, 0, "TestFiles",
+                                            [](QQmlEngine *, QJSEngine *) { return new TestFiles; });
     }
 };
 

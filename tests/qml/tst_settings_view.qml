@@ -55,6 +55,19 @@ TestCase {
         tryVerify(() => AppContext.sync.initialized || AppContext.sync.serverUrl === "")
     }
 
+    // Where reminders cannot come with the app closed, the reminder row says so while reminders are on.
+    function test_reminderRowTellsWhenRemindersNeedTheApp() {
+        const page = build()
+        const note = findChild(page, "reminderLimitNote")
+        const reminders = findChild(page, "reminderSwitch")
+        compare(note.text, AppContext.settings.reminderLimitNote)
+        compare(note.visible, reminders.checked && note.text !== "")
+        page.viewModel.setNotificationEnabled(false)
+        verify(!note.visible)
+        page.viewModel.setNotificationEnabled(true)
+        compare(note.visible, note.text !== "")
+    }
+
     function test_limitDialogAppliesTheTypedNumber_data() {
         return [
             { tag: "new words", edit: "newLimitEdit", typed: "12", newLimit: 12, reviewLimit: 3 },

@@ -404,6 +404,29 @@ private slots:
         QCOMPARE(unchanged.result(), SettingsManager::KeyStorage::Unknown);
         QCOMPARE(settings->apiKeyStorage(), where);
     }
+
+    // Where the desktop cannot start a reminder with the app closed, the
+    // reminder row is told so; the reminders are still scheduled in-app.
+    void reminderLimitNoteFollowsTheScheduler_data()
+    {
+        QTest::addColumn<bool>("whileClosed");
+        QTest::addColumn<bool>("noted");
+        QTest::newRow("systemd timers") << true << false;
+        QTest::newRow("in-app timers only") << false << true;
+    }
+    void reminderLimitNoteFollowsTheScheduler()
+    {
+        QFETCH(bool, whileClosed);
+        QFETCH(bool, noted);
+        Harness h;
+        h.scheduler->whileClosed = whileClosed;
+        auto settings = h.load();
+        QVERIFY(settings);
+        QCOMPARE(!settings->reminderLimitNote().isEmpty(), noted);
+        if (noted)
+            QVERIFY(settings->reminderLimitNote().contains("打开时"));
+        QCOMPARE(h.scheduler->pending.size(), 7);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSettings)

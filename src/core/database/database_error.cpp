@@ -17,6 +17,10 @@ QString DatabaseError::userMessage() const
         return QCoreApplication::translate(
             "DatabaseError", "学习记录文件是只读的，学习进度无法保存。文件未作任何改动。");
     case Kind::Failure:
+    case Kind::NotADatabase: // the backup screen words these itself
+    case Kind::Damaged:
+    case Kind::Foreign:
+    case Kind::SameFile:
         break;
     }
     return {};

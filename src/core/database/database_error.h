@@ -13,6 +13,10 @@ public:
         Failure,      // SQLite failed; the screen shows its own short message
         NewerVersion, // the file was written by a newer version of the app and is left untouched
         ReadOnly,     // the file can be read but not written: progress cannot be saved
+        NotADatabase, // a file offered for restoring is not an SQLite database at all
+        Damaged,      // ... is an SQLite database that fails its integrity check
+        Foreign,      // ... is a sound database, but not one of this app's
+        SameFile,     // ... or a backup target is the learner's database itself
     };
 
     DatabaseError(QString message, int code, Kind kind = Kind::Failure);

@@ -160,6 +160,37 @@ public:
     WeeklyStats getWeeklyStats(const QString &packId);
     int getGlobalConsecutiveDays();
 
+    // ---- Backup, restore, start over ----
+
+    // What a restore brought in, counted in the restored file.
+    struct RestoreSummary
+    {
+        qint64 progressRows = 0;
+        qint64 mistakes = 0;
+        qint64 sessions = 0;
+        QString safetyCopy; // where the data replaced was kept
+    };
+    // Automatic copies kept next to the database; older ones are removed.
+    static constexpr int kKeptSafetyCopies = 5;
+    static inline const QString kSafetyCopyPrefix = QStringLiteral("lumora-auto-");
+
+    // Writes a consistent copy of the whole database to target (replaced only
+    // once the copy is complete). Throws DatabaseError; SameFile for the
+    // database itself.
+    void backupTo(const QString &target);
+    // Checks the file (an SQLite database that passes its integrity check, with
+    // this app's tables, a schema no newer than this build's) before anything
+    // changes, keeps the current data as a safety copy, then copies the file's
+    // content in; an older schema is migrated. A refused file throws
+    // DatabaseError (NotADatabase, Damaged, Foreign, NewerVersion, SameFile)
+    // and leaves everything as it was.
+    RestoreSummary restoreFrom(const QString &source);
+    // Keeps a safety copy, then deletes every progress, mistake, session and
+    // reward row in one transaction; the packs stay. Returns the copy's path.
+    QString resetProgress();
+    // A timestamped copy next to the database; returns its path.
+    QString writeSafetyCopy();
+
     // How many times the file was opened (once, unless an open failed).
     int openCount() const { return m_openCount; }
 
@@ -171,6 +202,8 @@ private:
     void loadOgden(sqlite::Connection &db);
     void loadTextbookPack(sqlite::Connection &db, const QString &key);
     qint64 count(const QString &sql, const QVariantList &params);
+    void checkRestorable(sqlite::Connection &file, int version);
+    void pruneSafetyCopies();
 
     QString m_path;
     QString m_assetRoot = QStringLiteral(":/");

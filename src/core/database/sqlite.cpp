@@ -168,10 +168,19 @@ RowMap Statement::row() const
 
 Connection Connection::open(const QString &path)
 {
+    return openWith(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+}
+
+Connection Connection::openReadOnly(const QString &path)
+{
+    return openWith(path, SQLITE_OPEN_READONLY);
+}
+
+Connection Connection::openWith(const QString &path, int flags)
+{
     Connection connection;
     connection.m_path = path;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &connection.m_db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &connection.m_db, flags | SQLITE_OPEN_FULLMUTEX,
                                    nullptr);
     if (rc != SQLITE_OK) {
         const QString message = QStringLiteral("Cannot open %1: %2")
@@ -281,6 +290,18 @@ bool Connection::inTransaction() const
 void Connection::keepLogOnClose()
 {
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+}
+
+void Connection::copyTo(Connection &destination)
+{
+    sqlite3_backup *backup = sqlite3_backup_init(destination.m_db, "main", m_db, "main");
+    if (!backup)
+        throwError(destination.m_db, sqlite3_errcode(destination.m_db), QStringLiteral("Cannot start the copy"));
+    // All pages in one step: the destination is written in one transaction.
+    const int rc = sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE)
+        throwError(nullptr, rc, QStringLiteral("Cannot copy the database to %1").arg(destination.m_path));
 }
 
 // ---- Transaction ----

@@ -52,6 +52,8 @@ class Connection
 public:
     // Opens (creating when missing) the file at path. Throws DatabaseError.
     static Connection open(const QString &path);
+    // Opens an existing file for reading only; nothing is created or written.
+    static Connection openReadOnly(const QString &path);
 
     Connection() = default;
     Connection(Connection &&other) noexcept;
@@ -88,7 +90,14 @@ public:
     // the file: for a file we must not change.
     void keepLogOnClose();
 
+    // Replaces the whole content of `destination` by a consistent copy of this
+    // database (SQLite's online backup), in one step: on a failure the
+    // destination keeps what it had.
+    void copyTo(Connection &destination);
+
 private:
+    static Connection openWith(const QString &path, int flags);
+
     sqlite3 *m_db = nullptr;
     QString m_path;
 };

@@ -35,6 +35,8 @@ public:
     // Replaces every pending reminder by the seven of the coming week.
     void scheduleDailyNotification(int hour, int minute, const QString &name);
     void cancelAll();
+    // True when this desktop lets reminders come only while the app runs.
+    bool onlyWhileRunning() const { return !m_scheduler->firesWhileClosed(); }
 
 private:
     std::unique_ptr<ReminderScheduler> m_scheduler;

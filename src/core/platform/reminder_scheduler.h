@@ -19,6 +19,8 @@ public:
     // Removes every reminder this app scheduled, and nothing else.
     virtual void cancelAll() = 0;
     virtual void schedule(int id, const QString &title, const QString &body, const QDateTime &instant) = 0;
+    // False when reminders come only while the app runs.
+    virtual bool firesWhileClosed() const = 0;
 
     // The best scheduler this desktop offers: systemd user timers when a user
     // manager runs (reminders come even with the app closed), else in-app timers.
@@ -34,6 +36,7 @@ public:
 
     void cancelAll() override;
     void schedule(int id, const QString &title, const QString &body, const QDateTime &instant) override;
+    bool firesWhileClosed() const override { return true; }
 
     static QString unitName(int id);
     // The systemd-run arguments for one reminder (exposed for tests).
@@ -52,6 +55,7 @@ public:
 
     void cancelAll() override;
     void schedule(int id, const QString &title, const QString &body, const QDateTime &instant) override;
+    bool firesWhileClosed() const override { return false; }
 
 private:
     QHash<int, QTimer *> m_timers;
