@@ -167,6 +167,81 @@
     </message>
 </context>
 <context>
+    <name>AiParentReportView</name>
+    <message>
+        <location filename="../src/views/AiParentReportView.qml" line="+62"/>
+        <location line="+289"/>
+        <source>保存为 PDF</source>
+        <translation>儲存為 PDF</translation>
+    </message>
+    <message>
+        <location line="-288"/>
+        <source>PDF 文件 (*.pdf)</source>
+        <translation>PDF 檔案 (*.pdf)</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>保存</source>
+        <translation>儲存</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <location line="+279"/>
+        <source>返回</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <location line="-260"/>
+        <source>AI 家长报告</source>
+        <translation>AI 家長報告</translation>
+    </message>
+    <message>
+        <location line="+98"/>
+        <source>本周学习概览</source>
+        <translation>本周學習概覽</translation>
+    </message>
+    <message>
+        <location line="+44"/>
+        <source>薄弱分类：%1</source>
+        <translation>薄弱分類：%1</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>易错单词：%1</source>
+        <translation>易錯單詞：%1</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>AI 专家分析与下周建议</source>
+        <translation>AI 專家分析與下周建議</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>AI 正在分析本周学习轨迹...</source>
+        <translation>AI 正在分析本周學習軌跡...</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>报告生成失败，请检查 AI 设置</source>
+        <translation>報告生成失敗，請檢查 AI 設置</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>重试</source>
+        <translation>重試</translation>
+    </message>
+    <message>
+        <location line="+33"/>
+        <source>语音朗读</source>
+        <translation>語音朗讀</translation>
+    </message>
+</context>
+<context>
     <name>AiPracticeView</name>
     <message>
         <location filename="../src/views/AiPracticeView.qml" line="+61"/>
@@ -281,81 +356,6 @@
         <location line="+48"/>
         <source>错题没能记下来：学习记录无法写入</source>
         <translation>錯題沒能記下來：學習記錄無法寫入</translation>
-    </message>
-</context>
-<context>
-    <name>AiParentReportView</name>
-    <message>
-        <location filename="../src/views/AiParentReportView.qml" line="+62"/>
-        <location line="+289"/>
-        <source>保存为 PDF</source>
-        <translation>儲存為 PDF</translation>
-    </message>
-    <message>
-        <location line="-288"/>
-        <source>PDF 文件 (*.pdf)</source>
-        <translation>PDF 檔案 (*.pdf)</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>保存</source>
-        <translation>儲存</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>取消</source>
-        <translation>取消</translation>
-    </message>
-    <message>
-        <location line="+14"/>
-        <location line="+279"/>
-        <source>返回</source>
-        <translation>返回</translation>
-    </message>
-    <message>
-        <location line="-260"/>
-        <source>AI 家长报告</source>
-        <translation>AI 家長報告</translation>
-    </message>
-    <message>
-        <location line="+98"/>
-        <source>本周学习概览</source>
-        <translation>本周學習概覽</translation>
-    </message>
-    <message>
-        <location line="+44"/>
-        <source>薄弱分类：%1</source>
-        <translation>薄弱分類：%1</translation>
-    </message>
-    <message>
-        <location line="+10"/>
-        <source>易错单词：%1</source>
-        <translation>易錯單詞：%1</translation>
-    </message>
-    <message>
-        <location line="+6"/>
-        <source>AI 专家分析与下周建议</source>
-        <translation>AI 專家分析與下周建議</translation>
-    </message>
-    <message>
-        <location line="+24"/>
-        <source>AI 正在分析本周学习轨迹...</source>
-        <translation>AI 正在分析本周學習軌跡...</translation>
-    </message>
-    <message>
-        <location line="+21"/>
-        <source>报告生成失败，请检查 AI 设置</source>
-        <translation>報告生成失敗，請檢查 AI 設置</translation>
-    </message>
-    <message>
-        <location line="+10"/>
-        <source>重试</source>
-        <translation>重試</translation>
-    </message>
-    <message>
-        <location line="+33"/>
-        <source>语音朗读</source>
-        <translation>語音朗讀</translation>
     </message>
 </context>
 <context>
