@@ -45,14 +45,14 @@ Page {
                 anchors.centerIn: parent
                 text: circle.value
                 font: Theme.restyled(page.theme.bodyLarge.font, Theme.textSize.titleLarge, Font.Bold)
-                color: circle.tint
+                color: Theme.largeInk(circle.tint, Qt.tint(Theme.current.card, parent.color))
             }
         }
         Label {
             anchors.horizontalCenter: parent.horizontalCenter
             text: circle.label
             font: page.theme.bodySmall.font
-            color: Theme.largeInk(circle.tint, Theme.current.card)
+            color: Theme.ink(circle.tint, Theme.current.card)
         }
     }
 

@@ -196,7 +196,6 @@ Item {
         // the name and the current value to a screen reader.
         contentItem: Text {
             leftPadding: 12
-            rightPadding: choices.indicator ? choices.indicator.width : 0
             text: choices.displayText
             font: choices.font
             color: Theme.current.onSurface
