@@ -72,6 +72,19 @@ int main(int argc, char *argv[])
         new WindowKeeper(window, AppContext::instance().preferences(), window);
         if (saved && saved->maximized)
             window->showMaximized();
+        // The title bar and borders are known once the desktop has framed the
+        // window: the first frame on screen pulls the whole of it into view.
+        QObject::connect(
+            window, &QQuickWindow::frameSwapped, window,
+            [window] {
+                if (window->windowStates() != Qt::WindowNoState || !window->screen())
+                    return;
+                const QRect fitted = WindowPlacement::fitWithDecoration(
+                    window->geometry(), window->frameMargins(), window->screen()->availableGeometry());
+                if (fitted != window->geometry())
+                    window->setGeometry(fitted);
+            },
+            Qt::SingleShotConnection);
     }
     QObject::connect(&instance, &SingleInstance::activationRequested, &engine, [&engine] {
         const auto roots = engine.rootObjects();

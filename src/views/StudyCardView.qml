@@ -330,7 +330,7 @@ Page {
                         color: Theme.largeInk(page.tint, Theme.current.card)
                         // Grows with the card on a large window, never below the phone size.
                         font: Theme.headingFont(Math.round(Math.min(72, Math.max(Theme.textSize.displayLarge,
-                                                                                 Math.min(card.width / 12, card.height / 9)))),
+                                                                                 Math.min(card.width / 13, card.height / 9)))),
                                                 Font.Bold)
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap

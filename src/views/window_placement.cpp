@@ -56,6 +56,23 @@ QRect initialGeometry(const std::optional<QRect> &saved, const QRect &available)
     return frame;
 }
 
+QRect fitWithDecoration(const QRect &geometry, const QMargins &decoration, const QRect &available)
+{
+    const QRect room = available.marginsRemoved(decoration);
+    if (room.isEmpty() || room.contains(geometry))
+        return geometry;
+    QRect frame(geometry.topLeft(), geometry.size().boundedTo(room.size()));
+    if (frame.right() > room.right())
+        frame.moveRight(room.right());
+    if (frame.bottom() > room.bottom())
+        frame.moveBottom(room.bottom());
+    if (frame.left() < room.left())
+        frame.moveLeft(room.left());
+    if (frame.top() < room.top())
+        frame.moveTop(room.top());
+    return frame;
+}
+
 std::optional<Saved> load(const PreferenceStore &preferences)
 {
     const auto x = preferences.getInt(kX);
@@ -87,6 +104,10 @@ void save(PreferenceStore &preferences, const Saved &saved)
 WindowKeeper::WindowKeeper(QWindow *window, PreferenceStore &preferences, QObject *parent)
     : QObject(parent), m_window(window), m_preferences(preferences)
 {
+    // One write after a drag or resize ends, not one per step.
+    m_settle.setSingleShot(true);
+    m_settle.setInterval(1000);
+    connect(&m_settle, &QTimer::timeout, this, &WindowKeeper::save);
     track();
     for (auto signal : {&QWindow::xChanged, &QWindow::yChanged, &QWindow::widthChanged, &QWindow::heightChanged})
         connect(window, signal, this, &WindowKeeper::track);
@@ -98,6 +119,7 @@ WindowKeeper::WindowKeeper(QWindow *window, PreferenceStore &preferences, QObjec
             && m_normal.size().expandedTo(screen->availableSize()) == m_normal.size())
             m_normal = m_previous;
         track();
+        m_settle.start();
     });
     connect(qApp, &QCoreApplication::aboutToQuit, this, &WindowKeeper::save);
 }
@@ -110,6 +132,7 @@ void WindowKeeper::track()
         return;
     m_previous = m_normal;
     m_normal = m_window->geometry();
+    m_settle.start();
 }
 
 void WindowKeeper::save()

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QSize>
+#include <QTimer>
 
 #include <optional>
 
@@ -30,13 +31,18 @@ QSize minimumFor(const QRect &available);
 // saved, the preferred size, centred. Never taller or wider than the free area.
 QRect initialGeometry(const std::optional<QRect> &saved, const QRect &available);
 
+// The window's inner frame once the desktop has put its title bar and borders
+// around it: shrunk and moved so that the whole decorated window is in the free area.
+QRect fitWithDecoration(const QRect &geometry, const QMargins &decoration, const QRect &available);
+
 std::optional<Saved> load(const PreferenceStore &preferences);
 void save(PreferenceStore &preferences, const Saved &saved);
 
 } // namespace WindowPlacement
 
 // Follows a window's normal (not maximised) frame and writes it to the
-// preferences when asked and when the application quits.
+// preferences a moment after it last changed, when asked, and when the
+// application quits (so a session that ends without quitting keeps it too).
 class WindowKeeper : public QObject
 {
     Q_OBJECT
@@ -53,4 +59,5 @@ private:
     PreferenceStore &m_preferences;
     QRect m_normal;
     QRect m_previous;
+    QTimer m_settle;
 };

@@ -51,6 +51,31 @@ private slots:
         QVERIFY(available.contains(frame));
     }
 
+    void fitWithDecoration_data()
+    {
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QMargins>("decoration");
+        QTest::addColumn<QRect>("expected");
+        // A free area of 1280×770 below a 30-px panel.
+        QTest::newRow("fits with its title bar")
+            << QRect(100, 100, 440, 600) << QMargins(1, 30, 1, 1) << QRect(100, 100, 440, 600);
+        QTest::newRow("title bar above the panel")
+            << QRect(420, 30, 440, 770) << QMargins(1, 30, 1, 1) << QRect(420, 60, 440, 739);
+        QTest::newRow("border over the right edge")
+            << QRect(840, 100, 440, 600) << QMargins(4, 30, 4, 4) << QRect(836, 100, 440, 600);
+        QTest::newRow("no decoration") << QRect(0, 30, 1280, 770) << QMargins() << QRect(0, 30, 1280, 770);
+    }
+    void fitWithDecoration()
+    {
+        QFETCH(QRect, geometry);
+        QFETCH(QMargins, decoration);
+        QFETCH(QRect, expected);
+        const QRect available(0, 30, 1280, 770);
+        const QRect fitted = WindowPlacement::fitWithDecoration(geometry, decoration, available);
+        QCOMPARE(fitted, expected);
+        QVERIFY(available.contains(fitted.marginsAdded(decoration)));
+    }
+
     void damagedValuesReadAsAbsent_data()
     {
         QTest::addColumn<QString>("key");
