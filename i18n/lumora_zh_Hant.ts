@@ -71,13 +71,14 @@
 <context>
     <name>AiExplanationSheet</name>
     <message>
-        <location filename="../src/views/AiExplanationSheet.qml" line="+75"/>
-        <location line="+153"/>
+        <location filename="../src/views/AiExplanationSheet.qml" line="+76"/>
+        <location line="+143"/>
+        <location line="+12"/>
         <source>关闭</source>
         <translation>關閉</translation>
     </message>
     <message>
-        <location line="-133"/>
+        <location line="-135"/>
         <source>AI 正在思考中...</source>
         <translation>AI 正在思考中...</translation>
     </message>
@@ -92,12 +93,13 @@
         <translation>重試</translation>
     </message>
     <message>
-        <location line="+86"/>
+        <location line="+65"/>
+        <location line="+22"/>
         <source>语音朗读</source>
         <translation>語音朗讀</translation>
     </message>
     <message>
-        <location line="+45"/>
+        <location line="+47"/>
         <source>在浏览器中打开这个地址？</source>
         <translation>在瀏覽器中打開這個地址？</translation>
     </message>
@@ -280,6 +282,7 @@
     </message>
     <message>
         <location line="+108"/>
+        <location line="+1"/>
         <source>提交答案</source>
         <translation>提交答案</translation>
     </message>
@@ -441,7 +444,7 @@
 <context>
     <name>ContextChainBottomSheet</name>
     <message>
-        <location filename="../src/views/ContextChainBottomSheet.qml" line="+100"/>
+        <location filename="../src/views/ContextChainBottomSheet.qml" line="+101"/>
         <source>语境学习链 (单词 → 短语 → 句子)</source>
         <translation>語境學習鏈 (單詞 → 短語 → 句子)</translation>
     </message>
@@ -461,17 +464,20 @@
         <translation>關聯句子 (Sentence)</translation>
     </message>
     <message>
-        <location line="+68"/>
+        <location line="+45"/>
+        <location line="+24"/>
         <source>上一步</source>
         <translation>上一步</translation>
     </message>
     <message>
-        <location line="+28"/>
+        <location line="+10"/>
+        <location line="+19"/>
         <source>完成学习</source>
         <translation>完成學習</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="-19"/>
+        <location line="+19"/>
         <source>下一步</source>
         <translation>下一步</translation>
     </message>
@@ -1052,7 +1058,7 @@
 <context>
     <name>PackHomeView</name>
     <message>
-        <location filename="../src/views/PackHomeView.qml" line="+130"/>
+        <location filename="../src/views/PackHomeView.qml" line="+132"/>
         <source>切换书籍</source>
         <translation>切換書籍</translation>
     </message>
@@ -1212,7 +1218,7 @@
         <translation>單詞打底，短語會用，句子能寫。請選擇您想學習的書籍。</translation>
     </message>
     <message>
-        <location line="+80"/>
+        <location line="+82"/>
         <source>当前选择</source>
         <translation>當前選擇</translation>
     </message>
@@ -1399,7 +1405,7 @@
         <translation>開始練習</translation>
     </message>
     <message>
-        <location line="+45"/>
+        <location line="+46"/>
         <source>暂无错词，继续保持哦！</source>
         <translation>暫無錯詞，繼續保持哦！</translation>
     </message>
@@ -1614,12 +1620,12 @@
         <translation>圖片 (*.png *.jpg *.jpeg *.webp *.gif)</translation>
     </message>
     <message>
-        <location line="+142"/>
+        <location line="+203"/>
         <source>设置</source>
         <translation>設置</translation>
     </message>
     <message>
-        <location line="+29"/>
+        <location line="+49"/>
         <source>账号与同步</source>
         <translation>帳號與同步</translation>
     </message>
@@ -1680,104 +1686,114 @@
     </message>
     <message>
         <location line="+9"/>
+        <location line="+6"/>
         <source>学习偏好</source>
         <translation>學習偏好</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+10"/>
+        <location line="+6"/>
         <source>语言与简繁体</source>
         <translation>語言與簡繁體</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+9"/>
+        <location line="+6"/>
         <source>发音口音</source>
         <translation>發音口音</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+9"/>
+        <location line="+4"/>
         <source>界面主题</source>
         <translation>界面主題</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+9"/>
+        <location line="+4"/>
         <source>自动发音</source>
         <translation>自動發音</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-3"/>
         <source>卡片翻转后自动播放发音</source>
         <translation>卡片翻轉後自動播放發音</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+12"/>
         <source>学习计划设置</source>
         <translation>學習計劃設置</translation>
     </message>
     <message>
         <location line="+4"/>
+        <location line="+5"/>
         <source>每日新词数</source>
         <translation>每日新詞數</translation>
     </message>
     <message>
-        <location line="+16"/>
-        <location line="+323"/>
+        <location line="+14"/>
+        <location line="+358"/>
         <source>自定义每日新词数</source>
         <translation>自定義每日新詞數</translation>
     </message>
     <message>
-        <location line="-317"/>
+        <location line="-352"/>
+        <location line="+5"/>
         <source>每日复习数</source>
         <translation>每日複習數</translation>
     </message>
     <message>
-        <location line="+16"/>
-        <location line="+301"/>
+        <location line="+14"/>
+        <location line="+333"/>
         <source>自定义每日复习数</source>
         <translation>自定義每日複習數</translation>
     </message>
     <message>
-        <location line="-294"/>
+        <location line="-326"/>
         <source>提醒设置</source>
         <translation>提醒設置</translation>
     </message>
     <message>
         <location line="+4"/>
+        <location line="+4"/>
         <source>每日学习提醒</source>
         <translation>每日學習提醒</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-3"/>
         <source>开启每日背单词提醒，保持习惯</source>
         <translation>開啟每日背單詞提醒，保持習慣</translation>
     </message>
     <message>
-        <location line="+26"/>
-        <location line="+392"/>
+        <location line="+27"/>
+        <location line="+430"/>
         <source>提醒时间</source>
         <translation>提醒時間</translation>
     </message>
     <message>
-        <location line="-378"/>
+        <location line="-416"/>
         <source>AI 助手设置</source>
         <translation>AI 助手設置</translation>
     </message>
     <message>
         <location line="+4"/>
+        <location line="+4"/>
         <source>开启 AI 助记与讲解</source>
         <translation>開啟 AI 助記與講解</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-3"/>
         <source>使用大语言模型智能解释单词和造句</source>
         <translation>使用大語言模型智能解釋單詞和造句</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+13"/>
+        <location line="+5"/>
         <source>大模型提供商</source>
         <translation>大模型提供商</translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+17"/>
         <source>API Key / 密钥</source>
         <translation>API Key / 密鑰</translation>
     </message>
@@ -1837,25 +1853,25 @@
         <translation>版本 v%1</translation>
     </message>
     <message>
-        <location line="+59"/>
+        <location line="+86"/>
         <source>请输入正整数数值</source>
         <translation>請輸入正整數數值</translation>
     </message>
     <message>
         <location line="+23"/>
-        <location line="+66"/>
-        <location line="+50"/>
+        <location line="+67"/>
+        <location line="+59"/>
         <source>取消</source>
         <translation>取消</translation>
     </message>
     <message>
-        <location line="-110"/>
-        <location line="+114"/>
+        <location line="-120"/>
+        <location line="+125"/>
         <source>确定</source>
         <translation>確定</translation>
     </message>
     <message>
-        <location line="-88"/>
+        <location line="-98"/>
         <source>修改称谓</source>
         <translation>修改稱謂</translation>
     </message>
@@ -1870,7 +1886,17 @@
         <translation>保存</translation>
     </message>
     <message>
-        <location line="+83"/>
+        <location line="+41"/>
+        <source>小时</source>
+        <translation>小時</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>分钟</source>
+        <translation>分鐘</translation>
+    </message>
+    <message>
+        <location line="+43"/>
         <source>更新内容：</source>
         <translation>更新內容：</translation>
     </message>
@@ -2019,7 +2045,8 @@
         <translation>成長報告</translation>
     </message>
     <message>
-        <location line="+54"/>
+        <location line="+38"/>
+        <location line="+17"/>
         <source>生成 AI 家长周报</source>
         <translation>生成 AI 家長周報</translation>
     </message>
@@ -2145,7 +2172,13 @@
         <translation>今日學習任務</translation>
     </message>
     <message>
-        <location line="+178"/>
+        <location line="+98"/>
+        <source>翻转卡片</source>
+        <translation>翻轉卡片</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+86"/>
         <source>点击卡片查看释义</source>
         <translation>點擊卡片查看釋義</translation>
     </message>
@@ -2475,7 +2508,7 @@
 <context>
     <name>main</name>
     <message>
-        <location filename="../src/main.cpp" line="+36"/>
+        <location filename="../src/main.cpp" line="+38"/>
         <source>澜朵英语已经在运行。</source>
         <translation>瀾朵英語已經在運行。</translation>
     </message>

@@ -2,12 +2,14 @@
 #include "core/platform/single_instance.h"
 #include "core/theme/fonts.h"
 #include "state/app_context.h"
+#include "views/window_placement.h"
 
 #include <QGuiApplication>
 #include <QIcon>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QtQml/QQmlExtensionPlugin>
 
@@ -53,7 +55,44 @@ int main(int argc, char *argv[])
             QCoreApplication::exit(1);
         },
         Qt::QueuedConnection);
+    // The first frame fits the free area of the screen it opens on (the saved
+    // one when it is still there), so the tab bar is never below the screen's edge.
+    const auto saved = WindowPlacement::load(AppContext::instance().preferences());
+    QScreen *screen = saved ? QGuiApplication::screenAt(saved->geometry.center()) : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect available = screen->availableGeometry();
+        const QRect frame =
+            WindowPlacement::initialGeometry(saved ? std::optional(saved->geometry) : std::nullopt, available);
+        const QSize least = WindowPlacement::minimumFor(available);
+        engine.setInitialProperties({{QStringLiteral("x"), frame.x()},
+                                     {QStringLiteral("y"), frame.y()},
+                                     {QStringLiteral("width"), frame.width()},
+                                     {QStringLiteral("height"), frame.height()},
+                                     {QStringLiteral("minimumWidth"), least.width()},
+                                     {QStringLiteral("minimumHeight"), least.height()}});
+    }
     engine.load(QUrl(QStringLiteral("qrc:/Lumora/views/Main.qml")));
+    if (auto *window = engine.rootObjects().isEmpty() ? nullptr
+                                                      : qobject_cast<QQuickWindow *>(engine.rootObjects().first())) {
+        new WindowKeeper(window, AppContext::instance().preferences(), window);
+        if (saved && saved->maximized)
+            window->showMaximized();
+        // The title bar and borders are known once the desktop has framed the
+        // window: the first frame on screen pulls the whole of it into view.
+        QObject::connect(
+            window, &QQuickWindow::frameSwapped, window,
+            [window] {
+                if (window->windowStates() != Qt::WindowNoState || !window->screen())
+                    return;
+                const QRect fitted = WindowPlacement::fitWithDecoration(
+                    window->geometry(), window->frameMargins(), window->screen()->availableGeometry());
+                if (fitted != window->geometry())
+                    window->setGeometry(fitted);
+            },
+            Qt::SingleShotConnection);
+    }
     QObject::connect(&instance, &SingleInstance::activationRequested, &engine, [&engine] {
         const auto roots = engine.rootObjects();
         if (auto *window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.first())) {

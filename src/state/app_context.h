@@ -57,6 +57,8 @@ public:
     PackManager *pack();
     StudyEngine *study();
     SyncService *sync();
+    // The preference store the holders share (the window keeps its frame there too).
+    PreferenceStore &preferences() { return *m_dependencies.preferences; }
     // Follows the settings' script; asking for it loads the settings, so the
     // saved script is in place before the first screen is built.
     TranslationManager *translations();

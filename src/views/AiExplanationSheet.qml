@@ -19,6 +19,7 @@ Drawer {
 
     edge: Qt.BottomEdge
     modal: true
+    Overlay.modal: Rectangle { color: Theme.current.scrim }
     width: parent ? parent.width : 440
     height: Math.min(content.implicitHeight + 48 + Qt.inputMethod.keyboardRectangle.height,
                      (parent ? parent.height : 820) * 0.85)
@@ -110,7 +111,7 @@ Drawer {
                 text: explanation.failureMessage !== "" ? explanation.failureMessage
                                                          : qsTr("解释获取失败，请检查设置或网络")
                 textFormat: Text.PlainText
-                color: sheet.theme.danger
+                color: Theme.ink(sheet.theme.danger, Theme.current.surface)
                 font: Theme.bodyFont(Theme.textSize.button)
             }
             Button {
@@ -185,6 +186,7 @@ Drawer {
                 spacing: 12
                 Button {
                     objectName: "aiSheetSpeak"
+                    Accessible.name: qsTr("语音朗读")
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
                     implicitHeight: 48
@@ -214,6 +216,7 @@ Drawer {
                 }
                 Button {
                     objectName: "aiSheetClose"
+                    Accessible.name: qsTr("关闭")
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
                     implicitHeight: 48
@@ -251,6 +254,7 @@ Drawer {
         anchors.centerIn: parent
         width: Math.min(parent ? parent.width - 48 : 340, 360)
         modal: true
+        Overlay.modal: Rectangle { color: Theme.current.scrim }
         title: qsTr("在浏览器中打开这个地址？")
         Material.background: sheet.theme.surface
         Material.foreground: sheet.theme.onSurface

@@ -259,6 +259,7 @@ Page {
                     implicitHeight: 50
                     enabled: !vm.submitting && answerField.text.trim() !== ""
                     text: vm.submitting ? "" : qsTr("提交答案")
+                    Accessible.name: qsTr("提交答案")
                     font: Theme.restyled(page.theme.bodyLarge.font, Theme.textSize.button, Font.Bold)
                     Material.background: page.theme.primary
                     Material.foreground: page.theme.onPrimary
@@ -312,7 +313,7 @@ Page {
                             objectName: "verdict"
                             text: vm.correct ? qsTr("回答正确！") : qsTr("加油，再接再厉！")
                             font: Theme.restyled(page.theme.titleLarge.font, Theme.textSize.title, Font.Bold)
-                            color: evaluationCard.tint
+                            color: Theme.ink(evaluationCard.tint, Theme.current.card)
                         }
                     }
                     Label {

@@ -28,6 +28,7 @@ Drawer {
 
     edge: Qt.BottomEdge
     modal: true
+    Overlay.modal: Rectangle { color: Theme.current.scrim }
     width: parent ? parent.width : 440
     height: surface.implicitHeight
     background: Item {}
@@ -55,7 +56,7 @@ Drawer {
             anchors.margins: 12
             text: box.text
             wrapMode: Text.Wrap
-            color: box.tint
+            color: Theme.ink(box.tint, Theme.current.surface)
             font: Theme.bodyFont(Theme.textSize.note)
         }
     }
@@ -175,7 +176,7 @@ Drawer {
                     Label {
                         visible: chain.step === ItemType.Phrase
                         text: qsTr("关联短语 (Phrase)")
-                        color: sheet.theme.teal
+                        color: Theme.ink(sheet.theme.teal, Theme.current.surface)
                         font: Theme.bodyFont(Theme.textSize.small, Font.Bold)
                     }
                     RowLayout {
@@ -215,7 +216,7 @@ Drawer {
                     Label {
                         visible: chain.step === ItemType.Sentence
                         text: qsTr("关联句子 (Sentence)")
-                        color: sheet.theme.purple
+                        color: Theme.ink(sheet.theme.purple, Theme.current.surface)
                         font: Theme.bodyFont(Theme.textSize.small, Font.Bold)
                     }
                     RowLayout {
@@ -259,6 +260,7 @@ Drawer {
 
                 Button {
                     objectName: "chainBack"
+                    Accessible.name: qsTr("上一步")
                     visible: !chain.isFirst
                     flat: true
                     focusPolicy: Qt.NoFocus
@@ -292,6 +294,7 @@ Drawer {
                 Button {
                     id: nextButton
                     objectName: "chainNext"
+                    Accessible.name: chain.isLast ? qsTr("完成学习") : qsTr("下一步")
                     focusPolicy: Qt.NoFocus
                     onClicked: {
                         if (chain.isLast)

@@ -98,7 +98,7 @@ Page {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font: Theme.restyled(page.theme.bodyMedium.font, Theme.textSize.note)
-            color: parent.tint
+            color: Theme.ink(parent.tint, Theme.current.background)
         }
     }
 

@@ -13,7 +13,7 @@ ApplicationWindow {
     width: 440
     height: 820
     minimumWidth: 360
-    minimumHeight: 600
+    minimumHeight: 560
     visible: true
     color: theme.background
 
@@ -30,12 +30,19 @@ ApplicationWindow {
     Material.background: theme.background
     Material.foreground: theme.onSurface
 
+    // On a wide window the screens stay a centred column of comfortable
+    // width: cards, buttons and lines of text do not stretch edge to edge.
+    readonly property int columnWidth: 720
+
     // Every screen lives on this stack; the router says what to show.
     StackView {
         id: pages
 
         objectName: "pages"
-        anchors.fill: parent
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.min(parent.width, root.columnWidth)
 
         Connections {
             target: Router

@@ -25,14 +25,23 @@ Page {
         Loader { source: Router.screen("SettingsView") }
     }
 
-    footer: Rectangle {
+    footer: Item {
         implicitHeight: 64
-        color: Theme.current.surface
+
+        // The bar runs the window's full width even when the screens are a
+        // centred column (the column sits in the middle of the window).
+        Rectangle {
+            x: -(layout.Window.width - layout.width) / 2
+            width: layout.Window.width
+            height: parent.height
+            color: Theme.current.surface
+        }
 
         // A soft shadow above the bar.
         Rectangle {
             anchors.bottom: parent.top
-            width: parent.width
+            x: -(layout.Window.width - layout.width) / 2
+            width: layout.Window.width
             height: 6
             gradient: Gradient {
                 GradientStop { position: 0; color: "transparent" }
@@ -47,7 +56,8 @@ Page {
             Repeater {
                 model: ["home", "dumbbell", "chart", "settings"]
 
-                delegate: ItemDelegate {
+                // Tab buttons: a screen reader announces them as page tabs.
+                delegate: TabButton {
                     id: tab
 
                     required property int index
@@ -57,6 +67,9 @@ Page {
 
                     objectName: "tab" + index
                     text: layout.tabLabels[index]
+                    // Follows the active tab; a click asks for it and never toggles.
+                    checkable: false
+                    checked: selected
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     onClicked: AppContext.activeTab = index
@@ -72,7 +85,7 @@ Page {
                             anchors.horizontalCenter: parent.horizontalCenter
                             text: tab.text
                             font: Theme.current.bodySmall.font
-                            color: tab.tint
+                            color: Theme.ink(tab.tint, Theme.current.surface)
                         }
                     }
                 }

@@ -45,14 +45,14 @@ Page {
                 anchors.centerIn: parent
                 text: circle.value
                 font: Theme.restyled(page.theme.bodyLarge.font, Theme.textSize.titleLarge, Font.Bold)
-                color: circle.tint
+                color: Theme.largeInk(circle.tint, Qt.tint(Theme.current.card, parent.color))
             }
         }
         Label {
             anchors.horizontalCenter: parent.horizontalCenter
             text: circle.label
             font: page.theme.bodySmall.font
-            color: circle.tint
+            color: Theme.ink(circle.tint, Theme.current.card)
         }
     }
 
@@ -68,6 +68,8 @@ Page {
         padding: 16
         spacing: 8
         clickable: true
+        Accessible.name: title
+        Accessible.description: countLine
 
         RowLayout {
             Layout.fillWidth: true
@@ -370,6 +372,8 @@ Page {
                     Layout.fillWidth: true
                     padding: 12
                     clickable: true
+                    Accessible.name: unit.modelData.title
+                    Accessible.description: unit.modelData.countLine
                     // Studies this unit's new and due words.
                     onClicked: Router.push(unit.modelData.path)
 

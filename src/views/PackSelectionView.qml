@@ -116,6 +116,8 @@ Page {
                     Layout.fillWidth: true
                     padding: 16
                     clickable: true
+                    Accessible.name: card.modelData.title
+                    Accessible.selected: card.current
                     onClicked: vm.choose(card.modelData.packId)
                     // The current pack's card is washed with the brand colour from its leading edge.
                     gradient: Gradient {

@@ -263,7 +263,7 @@ Page {
                         Label {
                             Layout.fillWidth: true
                             text: dashCard.modelData.title
-                            color: dashCard.tint
+                            color: Theme.ink(dashCard.tint, Qt.tint(page.theme.background, dashCard.color))
                             font: Theme.restyled(page.theme.titleLarge.font, Theme.textSize.title, Font.Bold)
                             wrapMode: Text.Wrap
                         }
@@ -291,8 +291,9 @@ Page {
                                 implicitWidth: 96
                                 implicitHeight: 36
                                 radius: 18
-                                color: startButton.down ? Qt.darker(dashCard.modelData.colour, 1.15)
-                                                        : dashCard.modelData.colour
+                                // Deep enough for its white label.
+                                readonly property color fill: Theme.ink(dashCard.modelData.colour, "white")
+                                color: startButton.down ? Qt.darker(fill, 1.15) : fill
                             }
                             contentItem: Label {
                                 text: startButton.text
@@ -586,7 +587,7 @@ Page {
                     visible: vm.hintShown
                     Layout.alignment: Qt.AlignHCenter
                     text: vm.hintText
-                    color: page.theme.warning
+                    color: Theme.ink(page.theme.warning, Theme.current.background)
                     font: Theme.restyled(page.theme.bodyMedium.font, Theme.textSize.body, Font.Bold)
                 }
             }
@@ -611,7 +612,7 @@ Page {
                         objectName: "verdictText"
                         Layout.fillWidth: true
                         text: vm.correct ? qsTr("你做对了！") : qsTr("做错了，正确答案是：")
-                        color: parent.parent.tint
+                        color: Theme.ink(parent.parent.tint, Theme.current.card)
                         font: Theme.restyled(page.theme.bodyLarge.font, Theme.textSize.button, Font.Bold)
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap
@@ -712,7 +713,7 @@ Page {
                 Layout.fillWidth: true
                 Layout.topMargin: 8
                 text: qsTr("再看看这些词：")
-                color: page.theme.danger
+                color: Theme.ink(page.theme.danger, Theme.current.background)
                 font: Theme.restyled(page.theme.bodyMedium.font, Theme.textSize.body, Font.Bold)
             }
             Repeater {

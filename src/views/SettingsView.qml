@@ -83,17 +83,40 @@ Item {
         property string title
         property string subtitle
         property bool clickable: false
+        // The row's drop-down: a click anywhere on the row opens it.
+        property ComboBox menu: null
 
         signal clicked()
 
         Layout.fillWidth: true
         implicitHeight: Math.max(64, texts.implicitHeight + 24, trailingBox.implicitHeight + 16)
+        // A row that acts is a button to the keyboard and to a screen reader.
+        activeFocusOnTab: clickable
+        Accessible.role: clickable ? Accessible.Button : Accessible.Grouping
+        Accessible.name: title
+        Accessible.description: subtitle
+        Accessible.onPressAction: if (clickable) row.clicked()
+        Keys.onReturnPressed: row.clicked()
+        Keys.onEnterPressed: row.clicked()
+        Keys.onSpacePressed: row.clicked()
+
+        Rectangle {
+            anchors.fill: parent
+            radius: Theme.current.cardRadius
+            color: Qt.alpha(Theme.current.primary, 0.08)
+            visible: row.activeFocus
+        }
 
         MouseArea {
             anchors.fill: parent
-            enabled: row.clickable
-            cursorShape: row.clickable ? Qt.PointingHandCursor : Qt.ArrowCursor
-            onClicked: row.clicked()
+            enabled: row.clickable || row.menu !== null
+            cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
+            onClicked: {
+                if (row.menu)
+                    row.menu.popup.open()
+                else
+                    row.clicked()
+            }
         }
 
         ColumnLayout {
@@ -145,7 +168,15 @@ Item {
     }
 
     component Choices: ComboBox {
+        id: choices
+
         property var current
+
+        // Assigned, not bound: the box writes its index itself when an entry is
+        // picked or its model is replaced, which would leave a binding stale.
+        function showCurrent() {
+            currentIndex = indexOfValue(current)
+        }
 
         implicitWidth: 150
         flat: true
@@ -154,9 +185,39 @@ Item {
         font: Theme.restyled(Theme.current.bodyMedium.font, Theme.textSize.note)
         Material.foreground: Theme.current.onSurface
         Material.accent: Theme.current.primary
-        currentIndex: {
-            count // re-run once the model is in
-            return indexOfValue(current)
+        onCurrentChanged: showCurrent()
+        onModelChanged: showCurrent()
+        onCountChanged: showCurrent()
+        Component.onCompleted: showCurrent()
+        Keys.onReturnPressed: popup.open()
+        Keys.onEnterPressed: popup.open()
+
+        // Plain text, not the style's hidden edit field: the box itself carries
+        // the name and the current value to a screen reader.
+        contentItem: Text {
+            leftPadding: 12
+            text: choices.displayText
+            font: choices.font
+            color: Theme.current.onSurface
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+            Accessible.ignored: true
+        }
+
+        // The chosen entry stands out in the open list, and the keyboard's one is lit.
+        delegate: ItemDelegate {
+            required property int index
+            required property var modelData
+
+            width: ListView.view ? ListView.view.width : implicitWidth
+            text: modelData.label
+            highlighted: choices.highlightedIndex === index
+            font: Theme.restyled(Theme.current.bodyMedium.font, Theme.textSize.button,
+                                 index === choices.currentIndex ? Font.Bold : Font.Normal)
+            Material.foreground: index === choices.currentIndex ? Theme.current.primary : Theme.current.onSurface
+            Accessible.role: Accessible.ListItem
+            Accessible.name: text
+            Accessible.selected: index === choices.currentIndex
         }
     }
 
@@ -200,6 +261,26 @@ Item {
         contentHeight: column.implicitHeight + 32
         clip: true
         boundsBehavior: Flickable.StopAtBounds
+
+        // Tab walks the rows; the one it reaches scrolls into view.
+        function reveal(item) {
+            let inside = item
+            while (inside && inside !== column)
+                inside = inside.parent
+            if (!inside)
+                return
+            const top = item.mapToItem(column, 0, 0).y
+            if (top < contentY)
+                contentY = Math.max(0, top - 8)
+            else if (top + item.height > contentY + height)
+                contentY = Math.min(top + item.height - height + 8, Math.max(0, contentHeight - height))
+        }
+        Connections {
+            target: root.Window.window
+            function onActiveFocusItemChanged() {
+                scroller.reveal(root.Window.activeFocusItem)
+            }
+        }
 
         ScrollBar.vertical: ScrollBar {}
 
@@ -349,7 +430,7 @@ Item {
                     text: qsTr("没有找到系统钥匙串，登录只在本次运行有效，下次启动需要重新登录")
                     wrapMode: Text.Wrap
                     font: Theme.restyled(root.theme.bodySmall.font, Theme.textSize.small)
-                    color: root.theme.warning
+                    color: Theme.ink(root.theme.warning, Theme.current.card)
                 }
                 Text {
                     objectName: "accountStatus"
@@ -362,7 +443,7 @@ Item {
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     font: Theme.restyled(root.theme.bodyMedium.font, Theme.textSize.note)
-                    color: account.statusIsError ? root.theme.error : root.theme.info
+                    color: Theme.ink(account.statusIsError ? root.theme.error : root.theme.info, Theme.current.card)
                 }
 
                 RowLayout {
@@ -432,9 +513,12 @@ Item {
             SettingsCard {
                 SettingRow {
                     title: qsTr("学习偏好")
+                    menu: preferenceChoices
                     subtitle: vm.learningPreferenceLabel
                     Choices {
                         objectName: "preferenceChoices"
+                        id: preferenceChoices
+                        Accessible.name: qsTr("学习偏好")
                         implicitWidth: 215
                         model: vm.learningPreferenceChoices
                         current: vm.settings.learningPreference
@@ -445,9 +529,12 @@ Item {
             SettingsCard {
                 SettingRow {
                     title: qsTr("语言与简繁体")
+                    menu: scriptChoices
                     subtitle: vm.chineseScriptLabel
                     Choices {
                         objectName: "scriptChoices"
+                        id: scriptChoices
+                        Accessible.name: qsTr("语言与简繁体")
                         model: vm.chineseScriptChoices
                         current: vm.chineseScript
                         onActivated: vm.chooseChineseScript(currentValue)
@@ -457,9 +544,12 @@ Item {
             SettingsCard {
                 SettingRow {
                     title: qsTr("发音口音")
+                    menu: accentChoices
                     subtitle: vm.accentLabel
                     Choices {
                         objectName: "accentChoices"
+                        id: accentChoices
+                        Accessible.name: qsTr("发音口音")
                         model: vm.accentChoices
                         current: vm.settings.accent
                         onActivated: vm.chooseAccent(currentValue)
@@ -472,6 +562,7 @@ Item {
                     subtitle: vm.themeLabel
                     Switch {
                         objectName: "themeSwitch"
+                        Accessible.name: qsTr("界面主题")
                         checked: vm.darkTheme
                         Material.accent: root.theme.primary
                         onToggled: vm.setDarkTheme(checked)
@@ -484,6 +575,7 @@ Item {
                     subtitle: qsTr("卡片翻转后自动播放发音")
                     Switch {
                         objectName: "autoSpeakSwitch"
+                        Accessible.name: qsTr("自动发音")
                         checked: vm.settings.autoSpeakCard
                         Material.accent: root.theme.primary
                         onToggled: vm.setAutoSpeakCard(checked)
@@ -497,8 +589,11 @@ Item {
             SettingsCard {
                 SettingRow {
                     title: qsTr("每日新词数")
+                    menu: newLimitChoices
                     Choices {
                         objectName: "newLimitChoices"
+                        id: newLimitChoices
+                        Accessible.name: qsTr("每日新词数")
                         implicitWidth: 90
                         model: vm.newLimitChoices
                         current: vm.settings.dailyNewLimit
@@ -519,8 +614,11 @@ Item {
                 Divider {}
                 SettingRow {
                     title: qsTr("每日复习数")
+                    menu: reviewLimitChoices
                     Choices {
                         objectName: "reviewLimitChoices"
+                        id: reviewLimitChoices
+                        Accessible.name: qsTr("每日复习数")
                         implicitWidth: 90
                         model: vm.reviewLimitChoices
                         current: vm.settings.dailyReviewLimit
@@ -549,6 +647,7 @@ Item {
                     subtitle: qsTr("开启每日背单词提醒，保持习惯")
                     Switch {
                         objectName: "reminderSwitch"
+                        Accessible.name: qsTr("每日学习提醒")
                         checked: vm.settings.notificationEnabled
                         Material.accent: root.theme.primary
                         onToggled: vm.setNotificationEnabled(checked)
@@ -594,6 +693,7 @@ Item {
                     subtitle: qsTr("使用大语言模型智能解释单词和造句")
                     Switch {
                         objectName: "aiSwitch"
+                        Accessible.name: qsTr("开启 AI 助记与讲解")
                         checked: vm.settings.aiEnabled
                         Material.accent: root.theme.primary
                         onToggled: vm.setAiEnabled(checked)
@@ -604,8 +704,11 @@ Item {
                 SettingRow {
                     visible: vm.settings.aiEnabled
                     title: qsTr("大模型提供商")
+                    menu: providerChoices
                     Choices {
                         objectName: "providerChoices"
+                        id: providerChoices
+                        Accessible.name: qsTr("大模型提供商")
                         implicitWidth: 170
                         model: vm.providerChoices
                         current: vm.settings.aiProvider
@@ -639,7 +742,7 @@ Item {
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         font: Theme.bodyFont(Theme.textSize.note)
-                        color: Theme.current.warning
+                        color: Theme.ink(Theme.current.warning, Theme.current.card)
                     }
                     FieldLabel { text: qsTr("接口地址 (Base URL)") }
                     InputField {
@@ -798,9 +901,35 @@ Item {
 
     // ---- dialogs ----
     component Wheel: Tumbler {
+        id: wheel
+
         visibleItemCount: 5
         implicitWidth: 64
         implicitHeight: 200
+        focusPolicy: Qt.StrongFocus
+        Accessible.role: Accessible.SpinBox
+        Accessible.description: String(currentIndex)
+
+        // One notch of the mouse wheel or touchpad scroll moves one step.
+        WheelHandler {
+            property real pending: 0
+            acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
+            onWheel: event => {
+                pending += event.angleDelta.y
+                while (Math.abs(pending) >= 120) {
+                    const step = pending > 0 ? -1 : 1
+                    pending -= pending > 0 ? 120 : -120
+                    wheel.currentIndex = (wheel.currentIndex + step + wheel.count) % wheel.count
+                }
+            }
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: 8
+            color: "transparent"
+            border.color: Theme.current.primary
+            visible: wheel.visualFocus
+        }
         delegate: Component {
             Text {
                 required property int index
@@ -835,6 +964,7 @@ Item {
         anchors.centerIn: parent
         width: Math.min(root.width - 48, 340)
         modal: true
+        Overlay.modal: Rectangle { color: Theme.current.scrim }
         title: review ? qsTr("自定义每日复习数") : qsTr("自定义每日新词数")
         font: root.theme.bodyLarge.font
         Material.background: root.theme.surface
@@ -863,7 +993,7 @@ Item {
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font: Theme.bodyFont(Theme.textSize.note)
-                color: root.theme.danger
+                color: Theme.ink(root.theme.danger, Theme.current.surface)
             }
         }
 
@@ -902,6 +1032,7 @@ Item {
         anchors.centerIn: parent
         width: Math.min(root.width - 48, 340)
         modal: true
+        Overlay.modal: Rectangle { color: Theme.current.scrim }
         title: qsTr("修改称谓")
         font: root.theme.bodyLarge.font
         Material.background: root.theme.surface
@@ -958,12 +1089,18 @@ Item {
             hourWheel.currentIndex = hour
             minuteWheel.currentIndex = minute
             open()
+            hourWheel.forceActiveFocus()
+        }
+        function confirm() {
+            vm.chooseReminderTime(hourWheel.currentIndex, minuteWheel.currentIndex)
+            timeDialog.close()
         }
 
         objectName: "timeDialog"
         parent: Overlay.overlay
         anchors.centerIn: parent
         modal: true
+        Overlay.modal: Rectangle { color: Theme.current.scrim }
         title: qsTr("提醒时间")
         font: root.theme.bodyLarge.font
         Material.background: root.theme.surface
@@ -973,14 +1110,17 @@ Item {
         Row {
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: 8
-            Wheel { id: hourWheel; model: 24 }
+            // Enter takes the time from either wheel; Esc closes as in every dialog.
+            Keys.onReturnPressed: timeDialog.confirm()
+            Keys.onEnterPressed: timeDialog.confirm()
+            Wheel { id: hourWheel; objectName: "hourWheel"; model: 24; Accessible.name: qsTr("小时") }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: ":"
                 font: Theme.restyled(root.theme.bodyLarge.font, Theme.textSize.headline, Font.Bold)
                 color: root.theme.onSurface
             }
-            Wheel { id: minuteWheel; model: 60 }
+            Wheel { id: minuteWheel; objectName: "minuteWheel"; model: 60; Accessible.name: qsTr("分钟") }
         }
 
         footer: DialogButtonBox {
@@ -990,11 +1130,9 @@ Item {
                 onClicked: timeDialog.close()
             }
             DialogButton {
+                objectName: "timeOkButton"
                 text: qsTr("确定")
-                onClicked: {
-                    vm.chooseReminderTime(hourWheel.currentIndex, minuteWheel.currentIndex)
-                    timeDialog.close()
-                }
+                onClicked: timeDialog.confirm()
             }
         }
     }
@@ -1016,6 +1154,7 @@ Item {
         anchors.centerIn: parent
         width: Math.min(root.width - 48, 360)
         modal: true
+        Overlay.modal: Rectangle { color: Theme.current.scrim }
         font: root.theme.bodyLarge.font
         Material.background: root.theme.surface
         Material.foreground: root.theme.onSurface

@@ -50,7 +50,7 @@ Item {
             Text {
                 text: row.percentText
                 font: percentFont
-                color: row.color
+                color: Theme.ink(row.color, Theme.current.card)
             }
         }
 
@@ -115,6 +115,7 @@ Item {
                 padding: 16
                 spacing: 16
                 clickable: true
+                Accessible.name: qsTr("生成 AI 家长周报")
                 color: Qt.alpha(root.theme.primary, 0.08)
 
                 RowLayout {
@@ -184,7 +185,7 @@ Item {
                                     anchors.horizontalCenter: parent.horizontalCenter
                                     text: modelData.value
                                     font: Theme.restyled(root.theme.displayLarge.font, Theme.textSize.display, Font.Bold)
-                                    color: modelData.color
+                                    color: Theme.largeInk(modelData.color, Theme.current.card)
                                 }
                                 Text {
                                     anchors.horizontalCenter: parent.horizontalCenter
@@ -235,7 +236,7 @@ Item {
                     Text {
                         text: vm.starSummary
                         font: Theme.restyled(root.theme.bodyLarge.font, Theme.textSize.subtitle, Font.DemiBold)
-                        color: root.theme.secondary
+                        color: Theme.ink(root.theme.secondary, Theme.current.card)
                     }
                 }
 

@@ -114,7 +114,7 @@ Page {
         }
         contentItem: Label {
             text: verdictButton.text
-            color: verdictButton.tint
+            color: Theme.ink(verdictButton.tint, Theme.current.background)
             font: Theme.bodyFont(Theme.textSize.button, Font.Bold)
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
@@ -146,7 +146,7 @@ Page {
             Label {
                 anchors.verticalCenter: parent.verticalCenter
                 text: chip.text
-                color: chip.tint
+                color: Theme.ink(chip.tint, Theme.current.card)
                 font: Theme.bodyFont(Theme.textSize.note, Font.DemiBold)
             }
         }
@@ -278,6 +278,10 @@ Page {
                 anchors.fill: parent
                 cursorShape: Qt.PointingHandCursor
                 onClicked: vm.toggleFlip()
+                Accessible.role: Accessible.Button
+                Accessible.name: qsTr("翻转卡片")
+                Accessible.description: card.showsBack ? "" : qsTr("点击卡片查看释义")
+                Accessible.onPressAction: vm.toggleFlip()
             }
 
             // ---- front ----
@@ -314,7 +318,7 @@ Page {
                             id: badgeLabel
                             anchors.centerIn: parent
                             text: vm.badgeText
-                            color: page.tint
+                            color: Theme.ink(page.tint, Theme.current.card)
                             font: Theme.bodyFont(Theme.textSize.note, Font.Bold)
                         }
                     }
@@ -323,8 +327,11 @@ Page {
                         objectName: "frontWord"
                         Layout.fillWidth: true
                         text: vm.current.word
-                        color: page.tint
-                        font: Theme.headingFont(Theme.textSize.displayLarge, Font.Bold)
+                        color: Theme.largeInk(page.tint, Theme.current.card)
+                        // Grows with the card on a large window, never below the phone size.
+                        font: Theme.headingFont(Math.round(Math.min(72, Math.max(Theme.textSize.displayLarge,
+                                                                                 Math.min(card.width / 13, card.height / 9)))),
+                                                Font.Bold)
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap
                     }
@@ -417,7 +424,7 @@ Page {
                                     objectName: "backWord"
                                     Layout.fillWidth: true
                                     text: vm.current.word
-                                    color: page.tint
+                                    color: Theme.largeInk(page.tint, Theme.current.card)
                                     font: Theme.headingFont(vm.backWordPixelSize, Font.Bold)
                                     wrapMode: Text.Wrap
                                 }
@@ -664,7 +671,7 @@ Page {
                     visible: vm.starEarned
                     Layout.fillWidth: true
                     text: qsTr("今日奖励已解锁: 🌟 每日打卡星 +1")
-                    color: page.theme.warning
+                    color: Theme.ink(page.theme.warning, Theme.current.background)
                     font: Theme.bodyFont(Theme.textSize.subtitle, Font.DemiBold)
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap

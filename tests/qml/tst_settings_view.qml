@@ -151,4 +151,94 @@ TestCase {
         verify(shown.contentWidth > 4 * shown.font.pixelSize)
         AppContext.settings.updateUserName(before)
     }
+
+    // Each drop-down shows the stored value from the first frame, also on a
+    // screen built after the value changed (as after a restart).
+    function test_dropDownsShowTheStoredValue_data() {
+        return [
+            { tag: "preference", name: "preferenceChoices" },
+            { tag: "script", name: "scriptChoices" },
+            { tag: "accent", name: "accentChoices" },
+            { tag: "new words", name: "newLimitChoices", expected: 5 },
+            { tag: "reviews", name: "reviewLimitChoices", expected: 3 },
+        ]
+    }
+    function test_dropDownsShowTheStoredValue(data) {
+        const page = build()
+        const choices = findChild(page, data.name)
+        verify(choices.currentIndex >= 0, "nothing shown")
+        verify(choices.displayText !== "")
+        compare(choices.displayText, choices.model[choices.currentIndex].label)
+        compare(choices.currentValue, choices.current)
+        if (data.expected !== undefined)
+            compare(choices.currentValue, data.expected)
+    }
+
+    function test_dropDownFollowsAChangeAndANewScreen() {
+        AppContext.settings.updateDailyLimits(20, 3)
+        const first = findChild(build(), "newLimitChoices")
+        compare(first.currentValue, 20)
+        AppContext.settings.updateDailyLimits(10, 3)
+        tryCompare(first, "currentValue", 10)
+        const second = findChild(build(), "newLimitChoices")
+        compare(second.currentValue, 10)
+        verify(second.displayText !== "")
+    }
+
+    // A click on the row's title opens its drop-down with the current entry lit.
+    function test_clickOnTheRowOpensTheDropDown() {
+        const page = build()
+        const choices = findChild(page, "preferenceChoices")
+        const row = choices.parent.parent
+        verify(!choices.popup.visible)
+        mouseClick(row, 30, row.height / 2)
+        tryVerify(() => choices.popup.opened)
+        compare(choices.highlightedIndex, choices.currentIndex)
+        choices.popup.close()
+        tryVerify(() => !choices.popup.visible)
+    }
+
+    function test_timeWheelFollowsTheMouseWheel_data() {
+        return [
+            { tag: "down", start: 7, delta: -120, expected: 8 },
+            { tag: "up", start: 7, delta: 120, expected: 6 },
+            { tag: "two notches", start: 7, delta: -240, expected: 9 },
+            { tag: "wraps", start: 23, delta: -120, expected: 0 },
+        ]
+    }
+    function test_timeWheelFollowsTheMouseWheel(data) {
+        const page = build()
+        const dialog = findChild(page, "timeDialog")
+        dialog.openAt(data.start, 0)
+        tryVerify(() => dialog.opened)
+        const wheel = findChild(page, "hourWheel")
+        mouseWheel(wheel, wheel.width / 2, wheel.height / 2, 0, data.delta)
+        compare(wheel.currentIndex, data.expected)
+        dialog.close()
+        tryVerify(() => !dialog.visible)
+    }
+
+    // Keyboard alone: Tab from the field to a button, Enter presses it; Esc closes.
+    function test_dialogWithTheKeyboard() {
+        const page = build()
+        const dialog = findChild(page, "limitDialog")
+        const field = findChild(page, "limitField")
+        findChild(page, "newLimitEdit").clicked()
+        tryVerify(() => dialog.opened)
+        tryVerify(() => field.activeFocus)
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !dialog.visible)
+
+        findChild(page, "newLimitEdit").clicked()
+        tryVerify(() => dialog.opened)
+        tryVerify(() => field.activeFocus)
+        field.text = "9"
+        keyClick(Qt.Key_Tab) // to "取消"
+        verify(!field.activeFocus)
+        keyClick(Qt.Key_Tab) // to "确定"
+        verify(findChild(page, "limitOkButton").activeFocus)
+        keyClick(Qt.Key_Return)
+        tryVerify(() => !dialog.visible)
+        compare(page.viewModel.settings.dailyNewLimit, 9)
+    }
 }

@@ -87,6 +87,7 @@ ThemeData ThemeData::lerp(const ThemeData &from, const ThemeData &to, qreal t)
     mixed.successText = blend(from.successText, to.successText, t);
     mixed.snackBackground = blend(from.snackBackground, to.snackBackground, t);
     mixed.barShadow = blend(from.barShadow, to.barShadow, t);
+    mixed.scrim = blend(from.scrim, to.scrim, t);
     mixed.displayLarge = blend(from.displayLarge, to.displayLarge, t);
     mixed.headlineMedium = blend(from.headlineMedium, to.headlineMedium, t);
     mixed.titleLarge = blend(from.titleLarge, to.titleLarge, t);
@@ -125,7 +126,9 @@ ThemeData lightTheme()
     theme.buttonFont = Fonts::body(16, QFont::DemiBold);
     theme.defaultButtonColor = QColor::fromRgba(0xFF1E3A8A);
     setFixedColours(theme);
-    theme.amberStrong = QColor::fromRgba(0xFFFF8F00);
+    // The palette's grey is too faint for text on the light page.
+    theme.hint = QColor::fromRgba(0xFF6E6E6E);
+    theme.amberStrong = QColor::fromRgba(0xFFB45309);
     theme.inactive = QColor::fromRgba(0xFFBDBDBD);
     theme.divider = QColor::fromRgba(0xFFE5E7EB);
     theme.hairline = QColor::fromRgba(0xFFE0E0E0);
@@ -136,11 +139,12 @@ ThemeData lightTheme()
     theme.successText = QColor::fromRgba(0xFF2E7D32);
     theme.snackBackground = QColor::fromRgba(0xFF323232);
     theme.barShadow = QColor::fromRgba(0x14000000);
+    theme.scrim = QColor::fromRgba(0x66000000);
     theme.displayLarge = style(Fonts::heading(32, QFont::Bold), 0xFF1E293B);
     theme.headlineMedium = style(Fonts::heading(24, QFont::DemiBold), 0xFF1E293B);
     theme.titleLarge = style(Fonts::heading(20, QFont::DemiBold), 0xFF1E293B);
     theme.bodyLarge = style(Fonts::body(16), 0xFF1E293B);
-    theme.bodyMedium = style(Fonts::body(14), 0xFF64748B);
+    theme.bodyMedium = style(Fonts::body(14), 0xFF5E6E84);
     theme.bodySmall = style(Fonts::body(12), 0xFF45464F);
     theme.labelLarge = style(Fonts::body(14, QFont::Medium), 0xFF1B1B21);
     return theme;
@@ -165,7 +169,7 @@ ThemeData darkTheme()
     theme.error = QColor::fromRgba(0xFFFFB4AB);
     theme.card = QColor::fromRgba(0xFF1E293B);
     theme.cardShadow = QColor::fromRgbF(0, 0, 0, 0.20f);
-    theme.buttonBackground = QColor::fromRgba(0xFF3B82F6);
+    theme.buttonBackground = QColor::fromRgba(0xFF2563EB);
     theme.buttonForeground = Qt::white;
     theme.buttonFont = Fonts::body(16, QFont::DemiBold);
     theme.defaultButtonColor = QColor(); // the dark theme sets none
@@ -181,6 +185,8 @@ ThemeData darkTheme()
     theme.successText = QColor::fromRgba(0xFF81C784);
     theme.snackBackground = QColor::fromRgba(0xFF424242);
     theme.barShadow = QColor::fromRgba(0x40000000);
+    // Darker than the page, never lighter: a light veil would wash the dark theme out.
+    theme.scrim = QColor::fromRgba(0x99000000);
     theme.displayLarge = style(Fonts::heading(32, QFont::Bold), 0xFFFFFFFF);
     theme.headlineMedium = style(Fonts::heading(24, QFont::DemiBold), 0xFFFFFFFF);
     theme.titleLarge = style(Fonts::heading(20, QFont::DemiBold), 0xFFFFFFFF);

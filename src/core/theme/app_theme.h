@@ -67,6 +67,7 @@ struct ThemeData
     Q_PROPERTY(QColor successText MEMBER successText)
     Q_PROPERTY(QColor snackBackground MEMBER snackBackground)
     Q_PROPERTY(QColor barShadow MEMBER barShadow)
+    Q_PROPERTY(QColor scrim MEMBER scrim)
     Q_PROPERTY(TextStyle displayLarge MEMBER displayLarge)
     Q_PROPERTY(TextStyle headlineMedium MEMBER headlineMedium)
     Q_PROPERTY(TextStyle titleLarge MEMBER titleLarge)
@@ -120,6 +121,7 @@ public:
     QColor successText; // green text on a done card
     QColor snackBackground; // message bar
     QColor barShadow; // shadow above the tab bar
+    QColor scrim; // dims the window behind a modal dialog or sheet
     TextStyle displayLarge;
     TextStyle headlineMedium;
     TextStyle titleLarge;

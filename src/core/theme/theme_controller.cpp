@@ -1,5 +1,6 @@
 #include "core/theme/theme_controller.h"
 
+#include "core/theme/contrast.h"
 #include "core/theme/fonts.h"
 
 #include <QEvent>
@@ -101,4 +102,14 @@ QFont ThemeController::bodyFont(qreal pixelSize, int weight)
 QFont ThemeController::headingFont(qreal pixelSize, int weight)
 {
     return Fonts::heading(pixelSize, QFont::Weight(weight));
+}
+
+QColor ThemeController::ink(const QColor &colour, const QColor &background)
+{
+    return Contrast::readableOn(colour, background, Contrast::kNormalText);
+}
+
+QColor ThemeController::largeInk(const QColor &colour, const QColor &background)
+{
+    return Contrast::readableOn(colour, background, Contrast::kLargeText);
 }

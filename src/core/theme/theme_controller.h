@@ -55,6 +55,12 @@ public:
     Q_INVOKABLE static QFont bodyFont(qreal pixelSize, int weight = QFont::Normal);
     Q_INVOKABLE static QFont headingFont(qreal pixelSize, int weight = QFont::DemiBold);
     Q_INVOKABLE static QColor categoryColor(const QString &categoryId) { return AppTheme::categoryColor(categoryId); }
+    // A swatch colour (a category, a quiz mode) shown as text: lightened or
+    // darkened just enough to read on `background`. The background is passed
+    // from QML (e.g. Theme.current.card) so that bindings follow theme changes.
+    Q_INVOKABLE static QColor ink(const QColor &colour, const QColor &background);
+    // The same for large text (24 px, or bold from 18.66 px).
+    Q_INVOKABLE static QColor largeInk(const QColor &colour, const QColor &background);
 
     // Reads the platform's brightness from the application palette.
     static bool paletteIsDark();

@@ -45,4 +45,22 @@ Rectangle {
         cursorShape: card.clickable ? Qt.PointingHandCursor : Qt.ArrowCursor
         onClicked: card.clicked()
     }
+
+    // A clickable card is a button to the keyboard and to a screen reader;
+    // give it an `Accessible.name`.
+    activeFocusOnTab: clickable
+    Accessible.role: clickable ? Accessible.Button : Accessible.Grouping
+    Accessible.onPressAction: if (card.clickable) card.clicked()
+    Keys.onReturnPressed: if (card.clickable) card.clicked()
+    Keys.onEnterPressed: if (card.clickable) card.clicked()
+    Keys.onSpacePressed: if (card.clickable) card.clicked()
+
+    Rectangle {
+        anchors.fill: parent
+        radius: parent.radius
+        color: "transparent"
+        border.width: 2
+        border.color: Theme.current.primary
+        visible: card.activeFocus
+    }
 }

@@ -11,7 +11,8 @@ ToolButton {
     property color tint: Theme.current.onSurfaceVariant
     property real iconSize: 24
 
-    focusPolicy: Qt.NoFocus
+    // Tab reaches it; a click does not take the focus from a field.
+    focusPolicy: Qt.TabFocus
     display: AbstractButton.IconOnly
     icon.source: iconName !== "" ? "qrc:/assets/icons/" + iconName + ".svg" : ""
     icon.color: tint
