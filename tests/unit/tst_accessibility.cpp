@@ -164,6 +164,8 @@ private slots:
         QTest::newRow("learning tips") << QStringLiteral("/learning-tips");
         QTest::newRow("login") << QStringLiteral("/login");
         QTest::newRow("AI practice") << QStringLiteral("/ai-practice");
+        QTest::newRow("parent report") << QStringLiteral("/parent-report");
+        QTest::newRow("tutor chat") << QStringLiteral("/ai-sparring");
     }
     void screens()
     {
