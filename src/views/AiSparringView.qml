@@ -192,7 +192,9 @@ Page {
                 required property string modelData
                 text: modelData
                 flat: true
-                font: Theme.restyled(page.theme.bodyMedium.font, Theme.textSize.note)
+                font.family: Theme.bodyFont(Theme.textSize.note).family
+                font.pixelSize: Theme.textSize.note
+                font.capitalization: Font.MixedCase // the learner's words as written
                 Material.foreground: page.theme.primary
                 background: Rectangle {
                     radius: height / 2
