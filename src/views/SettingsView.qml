@@ -32,10 +32,14 @@ Item {
 
         sync: AppContext.sync
     }
-    // The stored login is read from the keychain when the tab is first shown, not
-    // at start: a locked keyring asks for its password only when the account matters.
-    onVisibleChanged: if (visible) account.open()
-    Component.onCompleted: if (visible) account.open()
+    // The keychain (the stored login, the AI key) is read when the tab is first
+    // shown, not at start: a locked keyring asks for its password only when it matters.
+    function opened() {
+        account.open()
+        vm.open()
+    }
+    onVisibleChanged: if (visible) opened()
+    Component.onCompleted: if (visible) opened()
 
     FileDialog {
         id: avatarPicker

@@ -99,8 +99,6 @@ void SettingsViewModel::setManager(SettingsManager *manager)
         disconnect(m_manager, nullptr, this, nullptr);
     m_manager = manager;
     if (manager) {
-        // The keychain is read when the screen first appears, not at start-up.
-        manager->loadApiKey();
         // The fields start from the record as it is when the screen appears.
         m_settings = manager->state();
         setBaseUrlText(m_settings.baseUrl);
@@ -355,10 +353,21 @@ void SettingsViewModel::chooseReminderTime(int hour, int minute)
         m_manager->updateNotificationSettings(true, hour, minute);
 }
 
+void SettingsViewModel::open()
+{
+    // The tab is built at start-up but shown later: the keychain (which may ask
+    // for the keyring's password) is read only once the key's field is on screen.
+    if (m_manager && m_settings.aiEnabled)
+        m_manager->loadApiKey();
+}
+
 void SettingsViewModel::setAiEnabled(bool enabled)
 {
-    if (m_manager)
-        m_manager->updateAiSettings({.enabled = enabled});
+    if (!m_manager)
+        return;
+    m_manager->updateAiSettings({.enabled = enabled});
+    if (enabled)
+        m_manager->loadApiKey();
 }
 
 void SettingsViewModel::chooseProvider(const QString &provider)

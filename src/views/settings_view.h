@@ -129,6 +129,8 @@ public:
     Q_INVOKABLE void chooseReminderTime(int hour, int minute);
 
     // AI assistant.
+    // The tab is shown: the stored key is read for its field's hint.
+    Q_INVOKABLE void open();
     Q_INVOKABLE void setAiEnabled(bool enabled);
     Q_INVOKABLE void chooseProvider(const QString &provider);
     // Writes the three fields; the screen confirms at once. An address the

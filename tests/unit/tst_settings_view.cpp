@@ -283,6 +283,28 @@ private slots:
     }
 
     // The key field says a key is stored without ever showing it.
+    // The tab is built at start-up: the keychain waits until it is shown, and
+    // is not asked at all while the AI is off.
+    void keychainIsReadWhenTheTabIsShown_data()
+    {
+        QTest::addColumn<bool>("aiOn");
+        QTest::newRow("AI on") << true;
+        QTest::newRow("AI off") << false;
+    }
+    void keychainIsReadWhenTheTabIsShown()
+    {
+        QFETCH(bool, aiOn);
+        Harness h;
+        h.preferences.setBool("setting_ai_enabled", aiOn);
+        h.secrets.values.insert("setting_ai_apikey", "sk-0123456789abcd1234");
+        QVERIFY(h.start());
+        QCOMPARE(h.secrets.reads, 0);
+        h.vm.open();
+        QCOMPARE(h.secrets.reads, aiOn ? 1 : 0);
+        if (aiOn)
+            QTRY_COMPARE(h.vm.apiKeyHint(), QStringLiteral("已保存 •••• 1234"));
+    }
+
     void storedKeyIsHintedNotShown_data()
     {
         QTest::addColumn<QString>("key");
