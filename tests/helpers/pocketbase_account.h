@@ -7,7 +7,14 @@
 
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QUuid>
+
+// The keychain's "pb_auth" value for a token and a user record.
+inline QString storedPair(const QString &token, const QJsonObject &record)
+{
+    return QString::fromUtf8(QJsonDocument(QJsonObject{{"token", token}, {"model", record}}).toJson());
+}
 
 inline QUrl testServerUrl()
 {

@@ -11,15 +11,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace {
-
-QString storedPair(const QString &token, const QJsonObject &record)
-{
-    return QString::fromUtf8(QJsonDocument(QJsonObject{{"token", token}, {"model", record}}).toJson());
-}
-
-} // namespace
-
 class AccountViewTest : public QObject
 {
     Q_OBJECT

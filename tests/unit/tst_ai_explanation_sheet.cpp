@@ -1,5 +1,6 @@
 #include "core/ai_service/ai_service.h"
 #include "fakes/stand_in_http.h"
+#include "helpers/ai_test_support.h"
 #include "views/ai_explanation_sheet.h"
 
 #include <QJsonArray>
@@ -10,12 +11,6 @@
 #include <QTest>
 
 namespace {
-
-QByteArray openAiAnswer(const QString &text)
-{
-    return QJsonDocument(QJsonObject{{"choices", QJsonArray{QJsonObject{{"message", QJsonObject{{"content", text}}}}}}})
-        .toJson(QJsonDocument::Compact);
-}
 
 // A sheet wired to a stand-in server, with speech recorded instead of spoken.
 struct Sheet

@@ -6,6 +6,7 @@
 #include "core/notification_service/notification_service.h"
 #include "fakes/fake_platform.h"
 #include "fakes/stand_in_http.h"
+#include "helpers/ai_test_support.h"
 #include "state/settings_manager.h"
 #include "store_fixture.h"
 #include "views/ai_practice_view.h"
@@ -15,12 +16,6 @@
 #include <QTest>
 
 namespace {
-
-QByteArray openAiAnswer(const QString &text)
-{
-    return QJsonDocument(QJsonObject{{"choices", QJsonArray{QJsonObject{{"message", QJsonObject{{"content", text}}}}}}})
-        .toJson(QJsonDocument::Compact);
-}
 
 QByteArray asJson(const QJsonObject &object)
 {
@@ -53,19 +48,8 @@ struct Quiz
     // Words of pack "p1"; the first `studied` of them have progress.
     void addWords(int count, int studied)
     {
-        auto &db = store.db().database();
-        for (int i = 0; i < count; ++i) {
-            db.execute("INSERT INTO words (pack_id, raw_id, word, category_id, part_of_speech, meaning_zh_cn, "
-                       "meaning_zh_tw, phonetic_us, phonetic_uk, en, example_en, example_zh_cn, example_zh_tw, "
-                       "audio_us_url, audio_uk_url, core_sense, synonyms, book_version, publisher, grade, semester, "
-                       "book_name, unit_no, unit_title, unit_order, word_order, source_note) VALUES ('p1', ?, ?, '', "
-                       "'', '词', '', '', '', '', '', '', '', '', '', '', '', '', '', 0, '', '', 1, '', 1, ?, '')",
-                       {QStringLiteral("r%1").arg(i), QStringLiteral("word%1").arg(i), i});
-            if (i < studied)
-                db.execute("INSERT INTO item_progress (pack_id, item_type, item_id, status, last_studied_at) "
-                           "VALUES ('p1', 'word', ?, 'learning', '2026-12-14T08:00:00.000')",
-                           {QStringLiteral("r%1").arg(i)});
-        }
+        for (int i = 0; i < count; ++i)
+            addWord(store.db(), "p1", i, QStringLiteral("word%1").arg(i), i < studied);
     }
 
     bool start(bool aiOn = true, const QString &key = "k", const QString &preference = "visual")

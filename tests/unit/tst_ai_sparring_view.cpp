@@ -7,6 +7,7 @@
 #include "core/platform/speech_recognizer.h"
 #include "fakes/fake_platform.h"
 #include "fakes/stand_in_http.h"
+#include "helpers/ai_test_support.h"
 #include "state/settings_manager.h"
 #include "store_fixture.h"
 #include "views/ai_sparring_view.h"
@@ -16,12 +17,6 @@
 #include <QTranslator>
 
 namespace {
-
-QByteArray openAiAnswer(const QString &text)
-{
-    return QJsonDocument(QJsonObject{{"choices", QJsonArray{QJsonObject{{"message", QJsonObject{{"content", text}}}}}}})
-        .toJson(QJsonDocument::Compact);
-}
 
 // A recognizer that is never available (no microphone here).
 class NoMicrophone : public SpeechRecognizer
@@ -57,20 +52,8 @@ struct Chat
 
     void addStudiedWords(const QStringList &words)
     {
-        int order = 0;
-        for (const QString &word : words) {
-            ++order;
-            store.db().database().execute(
-                "INSERT INTO words (pack_id, raw_id, word, category_id, part_of_speech, meaning_zh_cn, "
-                "meaning_zh_tw, phonetic_us, phonetic_uk, en, example_en, example_zh_cn, example_zh_tw, "
-                "audio_us_url, audio_uk_url, core_sense, synonyms, book_version, publisher, grade, semester, "
-                "book_name, unit_no, unit_title, unit_order, word_order, source_note) VALUES ('p1', ?, ?, '', "
-                "'', '词', '', '', '', '', '', '', '', '', '', '', '', '', '', 0, '', '', 1, '', 1, ?, '')",
-                {QStringLiteral("r%1").arg(order), word, order});
-            store.db().database().execute("INSERT INTO item_progress (pack_id, item_type, item_id, status) "
-                                          "VALUES ('p1', 'word', ?, 'learning')",
-                                          {QStringLiteral("r%1").arg(order)});
-        }
+        for (int i = 0; i < words.size(); ++i)
+            addWord(store.db(), "p1", i + 1, words.at(i), true);
     }
 
     bool start(bool aiOn = true, bool autoSpeak = true)

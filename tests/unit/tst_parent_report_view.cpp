@@ -1,6 +1,7 @@
 #include "core/ai_service/ai_service.h"
 #include "core/database/database_executor.h"
 #include "fakes/stand_in_http.h"
+#include "helpers/ai_test_support.h"
 #include "unit/store_fixture.h"
 #include "views/parent_report_view.h"
 
@@ -19,12 +20,6 @@ namespace {
 
 const QString kPackId = QStringLiteral("fltrp_7a");
 const QString kMarkdown = QStringLiteral("## 本周亮点\n\n- 坚持了**三天**\n- 建议玩单词卡片游戏");
-
-QByteArray openAiAnswer(const QString &text)
-{
-    return QJsonDocument(QJsonObject{{"choices", QJsonArray{QJsonObject{{"message", QJsonObject{{"content", text}}}}}}})
-        .toJson(QJsonDocument::Compact);
-}
 
 StudySession session(const QString &pack, const QString &startedAt, int correct, int wrong)
 {

@@ -27,11 +27,6 @@ QString tokenWith(const QByteArray &payload)
     return base64Url(R"({"alg":"HS256","typ":"JWT"})") + u'.' + base64Url(payload) + QStringLiteral(".c2ln");
 }
 
-QString storedPair(const QString &token, const QJsonObject &record)
-{
-    return QString::fromUtf8(QJsonDocument(QJsonObject{{"token", token}, {"model", record}}).toJson());
-}
-
 // The failure a future ended with ("" when it succeeded).
 template<typename T>
 QString failureOf(QFuture<T> future)
