@@ -12,7 +12,6 @@
 #include <QThread>
 #include <QTimer>
 
-#include <cmath>
 
 namespace {
 
@@ -21,21 +20,6 @@ namespace {
 constexpr int kPauseMs = 1200;
 constexpr int kNothingMs = 6000;
 constexpr int kLongestMs = 12000;
-// Mean absolute amplitude (of 32768) above which a 100 ms block counts as speech.
-constexpr double kSpeechLevel = 500;
-
-double level(const QByteArray &pcm)
-{
-    const auto *samples = reinterpret_cast<const qint16 *>(pcm.constData());
-    const qsizetype count = pcm.size() / 2;
-    if (count == 0)
-        return 0;
-    double sum = 0;
-    for (qsizetype i = 0; i < count; ++i)
-        sum += std::abs(int(samples[i]));
-    return sum / double(count);
-}
-
 } // namespace
 
 // Lives on the recognizer's thread: owns the audio source and the decoder.
@@ -108,7 +92,7 @@ private:
         decoder->feed(pcm);
         const int ms = int(pcm.size() / 2 * 1000 / SphinxDecoder::kSampleRate);
         m_elapsed += ms;
-        if (level(pcm) >= kSpeechLevel) {
+        if (SphinxDecoder::hasSpeech(pcm)) {
             m_heardSpeech = true;
             m_silence = 0;
         } else {

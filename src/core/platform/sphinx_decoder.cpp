@@ -152,11 +152,12 @@ std::optional<QString> SphinxDecoder::finish()
     return verdict();
 }
 
-int SphinxDecoder::decodeWhole(ps_decoder_t *ps, const char *search, QString *heard)
+QString SphinxDecoder::decodeUtterance()
 {
     // In blocks as a microphone would deliver them: handed over in one piece
     // with the "whole utterance" flag, longer sentences lose their beginning.
-    ps_set_search(ps, search);
+    ps_decoder_t *ps = m_handle->decoder;
+    ps_set_search(ps, kSentences);
     ps_start_utt(ps);
     const auto *samples = reinterpret_cast<const int16 *>(m_utterance.constData());
     const size_t count = size_t(m_utterance.size() / 2);
@@ -164,11 +165,8 @@ int SphinxDecoder::decodeWhole(ps_decoder_t *ps, const char *search, QString *he
     for (size_t at = 0; at < count; at += kBlock)
         ps_process_raw(ps, samples + at, std::min(kBlock, count - at), FALSE, FALSE);
     ps_end_utt(ps);
-    int32 score = 0;
-    const char *hyp = ps_get_hyp(ps, &score);
-    if (heard)
-        *heard = hyp ? QString::fromUtf8(hyp).simplified() : QString();
-    return score;
+    const char *hyp = ps_get_hyp(ps, nullptr);
+    return hyp ? QString::fromUtf8(hyp).simplified() : QString();
 }
 
 std::optional<QString> SphinxDecoder::decode(const QByteArray &pcm)
@@ -197,13 +195,11 @@ std::optional<QString> SphinxDecoder::verdict()
 {
     if (!hasSpeech(m_utterance))
         return std::nullopt;
-    QString heard;
     // The first pass settles the running cepstral mean on this voice and
     // room; the second, started from it, is the one that counts.
-    decodeWhole(m_handle->decoder, kSentences, nullptr);
-    decodeWhole(m_handle->decoder, kSentences, &heard);
-    const int frames = ps_get_n_frames(m_handle->decoder);
-    if (heard.isEmpty() || frames <= 0)
+    decodeUtterance();
+    const QString heard = decodeUtterance();
+    if (heard.isEmpty())
         return std::nullopt;
     return heard;
 }

@@ -45,7 +45,7 @@ private:
     struct Handle;
     explicit SphinxDecoder(std::unique_ptr<Handle> handle);
     std::optional<QString> verdict();
-    int decodeWhole(struct ps_decoder_s *decoder, const char *search, QString *heard);
+    QString decodeUtterance();
 
     std::unique_ptr<Handle> m_handle;
     QByteArray m_utterance;

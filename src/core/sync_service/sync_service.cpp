@@ -6,7 +6,6 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QJsonArray>
 #include <QtConcurrent/QtConcurrentRun>
 
 #ifndef LUMORA_SYNC_ENDPOINT
