@@ -21,8 +21,10 @@ links cannot drift from the wording. "links" corrects the finder: "-word" drops 
 matches by spelling only (the direction "left" is not "leave"), "+word" adds one the spelling
 cannot show ("I'd" for "would"). A sentence names the phrases it uses.
 
-Ids are numbered in sheet order and learners' progress hangs on them: once a term has shipped,
-add entries only at the end of a unit's words, phrases or sentences, and never reorder.
+Learners' progress hangs on the ids. ids/TERM.tsv pins each entry's id to its place (unit,
+kind, number in the unit); an entry without a pinned id gets the kind's next free number, and
+building writes it into the table. So: add entries only at the end of a unit's words, phrases
+or sentences, never reorder or delete lines, and commit the table with the sheet.
 """
 
 import json
@@ -256,6 +258,8 @@ class Pack:
         self.lists = {kind: [] for kind in KINDS}
         self.word_id, self.phrase_id, self.phrase_words = {}, {}, {}
         self.finder = None  # made once all the words are in
+        self.ids = read_ids(name)
+        self.new_ids = []   # places given an id in this build, to pin in the table
 
     def add_lines(self, units, letter, add):
         """Calls add(unit, n_in_unit, fields) for each line of a kind; returns the problems."""
@@ -268,8 +272,13 @@ class Pack:
                     problems.append(f"{where}: {e}")
         return problems
 
-    def new_id(self, kind):
-        return f"{self.prefix}_{kind[0]}{len(self.lists[kind]) + 1:03d}"
+    def new_id(self, kind, unit, n):
+        place = (unit["code"], kind[0].upper(), n)
+        if place not in self.ids:
+            taken = [int(i[len(self.prefix) + 2:]) for (_, k, _), i in self.ids.items() if k == place[1]]
+            self.ids[place] = f"{self.prefix}_{kind[0]}{max(taken, default=0) + 1:03d}"
+            self.new_ids.append(place)
+        return self.ids[place]
 
     def ending(self, kind, unit, n):
         """The members every entry ends with: source note, place in the unit, book, unit."""
@@ -292,7 +301,7 @@ class Pack:
         word, pos, meaning, core, synonyms, definition, example_en, example_zh = f
         if not 2 <= len(core) <= 8:
             raise SheetError(f"core sense {core!r} is not 2..8 characters")
-        entry = dict(id=self.new_id("words"), word=word, part_of_speech=pos, meaning_zh=meaning,
+        entry = dict(id=self.new_id("words", unit, n), word=word, part_of_speech=pos, meaning_zh=meaning,
                      phonetic="", definition_en=definition, example_en=example_en,
                      example_zh=example_zh, core_sense_zh=core, synonyms=split_list(synonyms),
                      category_code=unit["code"], **self.ending("words", unit, n))
@@ -306,7 +315,7 @@ class Pack:
         related = self.related_words(f, 9)
         if not related:
             raise SheetError(f"phrase {phrase!r} uses none of the term's words")
-        entry = dict(id=self.new_id("phrases"), phrase=phrase, normalized_phrase=normalized,
+        entry = dict(id=self.new_id("phrases", unit, n), phrase=phrase, normalized_phrase=normalized,
                      meaning_zh=meaning, example_en=example_en, example_zh=example_zh,
                      usage_note_zh=usage, related_words=related,
                      related_word_ids=[self.word_id[w] for w in related],
@@ -332,7 +341,7 @@ class Pack:
                 raise SheetError(f"names phrase {p!r} but uses none of its words")
         function_en, function_zh = self.functions[function]
         self.lists["sentences"].append(dict(
-            id=self.new_id("sentences"), sentence_en=english, sentence_zh=chinese,
+            id=self.new_id("sentences", unit, n), sentence_en=english, sentence_zh=chinese,
             normalized_sentence=re.sub(r"[.!?]+$", "", english).lower(),
             category_code=function, category_en=function_en, category_zh=function_zh,
             related_words=related, related_word_ids=[self.word_id[w] for w in related],
@@ -342,8 +351,29 @@ class Pack:
             **self.ending("sentences", unit, n)))
 
 
+def ids_path(name):
+    return os.path.join(HERE, "ids", name + ".tsv")
+
+
+def read_ids(name):
+    """(unit code, W/P/S, number in the unit) -> id, as pinned for the term."""
+    ids = {}
+    text = read_text(ids_path(name)) or ""
+    for line in text.splitlines():
+        if line and not line.startswith("#"):
+            code, letter, n, entry_id = line.split("\t")
+            ids[(code, letter, int(n))] = entry_id
+    return ids
+
+
+def render_ids(name, ids):
+    lines = [f"# {name}: unit, kind, number in the unit -> id. Written by build.py; never edit an id.\n"]
+    lines += [f"{code}\t{letter}\t{n}\t{i}\n" for (code, letter, n), i in ids.items()]
+    return "".join(lines)
+
+
 def build(name, taught_before):
-    """The term's three lists, and the problems found in its sheet."""
+    """The term's three lists, its id table, and the problems found in its sheet."""
     functions, units = read_sheet(name)
     pack = Pack(name, functions)
     problems = pack.add_lines(units, "W", pack.add_word)
@@ -351,7 +381,13 @@ def build(name, taught_before):
     pack.finder = WordFinder(pack.lists["words"])
     problems += pack.add_lines(units, "P", pack.add_phrase)
     problems += pack.add_lines(units, "S", pack.add_sentence)
-    return pack.lists, problems
+    seen = {}
+    for kind in KINDS:
+        for entry in pack.lists[kind]:
+            if entry["id"] in seen:
+                problems.append(f"id {entry['id']} is pinned to two places")
+            seen[entry["id"]] = True
+    return pack.lists, pack.ids, pack.new_ids, problems
 
 
 def repeated_words(words, taught_before):
@@ -410,15 +446,18 @@ def main(argv):
     outputs, problems = {}, []
     for name in names:
         try:
-            lists, found = build(name, taught_before(name))
+            lists, ids, new_ids, found = build(name, taught_before(name))
         except SheetError as e:
-            lists, found = None, [str(e)]
+            lists, ids, new_ids, found = None, None, [], [str(e)]
         if found:  # a sheet with errors makes no files, so compare none either
             problems += found
             continue
         add_phonetics(lists["words"])
         for kind in KINDS:
             outputs[output_path(name, kind)] = render(kind, lists[kind])
+        outputs[ids_path(name)] = render_ids(name, ids)
+        if check and new_ids:
+            problems.append(f"{name}: {len(new_ids)} entries have no pinned id yet (run build.py)")
         print(f"{name}: {len(lists['words'])} words, {len(lists['phrases'])} phrases, "
               f"{len(lists['sentences'])} sentences")
     if check:
