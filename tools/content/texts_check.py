@@ -7,8 +7,8 @@ Reports, with the sheet line (or Ogden word) of each text:
   - exchanges: two speakers written as one sentence (a question followed by more text) with
     no turn marks, or with the turns marked differently in English and Chinese ("A: ... B: ...",
     "A：……B：……");
-  - repeats: the same example or sentence twice in one term (or in Ogden), and a phrase
-    taught in two terms;
+  - repeats: the same example or sentence twice in one term (or in Ogden), or in two of the
+    packs, and a phrase taught in two terms;
   - with --near, near repeats in one term: two texts that differ in one word only, or that
     share nearly all their words in order. These need a reader's eye, so they are listed, not
     counted as faults.
@@ -125,7 +125,7 @@ def main():
     faults = []
     packs = {term: sheet_texts(term) for term in TERMS}
     packs["ogden"] = (ogden_texts(), [])
-    taught = {}
+    taught, anywhere = {}, {}
     for name, (texts, phrases) in packs.items():
         for t in texts:
             why = exchange_fault(t)
@@ -136,8 +136,11 @@ def main():
             k = key(t.en)
             if k in seen:
                 faults.append(f"repeat in {name}: {t}  (as {seen[k].where})")
+            elif k in anywhere:
+                faults.append(f"repeat of another pack's text: {t}  (as {anywhere[k].where})")
             else:
                 seen[k] = t
+        anywhere.update(seen)
         for phrase, where in phrases:
             k = key(phrase)
             if k in taught and taught[k][0] != name:
