@@ -604,17 +604,18 @@ private slots:
         QVERIFY(rawIds(vm.cards()) != rawIds(StudyCardViewModel::queueFor(store.study->state(), ItemType::Word)));
     }
 
-    // In the app, completing reloads the packs, and that replaces and deletes
-    // the engine the screen is waiting on.
-    void completionFinishesWhenTheEngineIsReplaced()
+    // In the app, completing reloads the packs. New counts of the same pack
+    // keep the engine, as does the start-up's loading of the packs: one engine.
+    void completionReloadsThePacksAndKeepsTheEngine()
     {
         Store store;
         MemorySecretStore secrets;
         NotificationService reminders(std::make_unique<RecordingScheduler>());
         AppContext context({.executor = &store.executor, .preferences = &store.preferences, .secrets = &secrets,
                              .reminders = &reminders});
-        QVERIFY(awaitFuture(context.pack()->initialized()));
         QPointer<StudyEngine> engine = context.study();
+        QVERIFY(awaitFuture(context.pack()->initialized()));
+        QCOMPARE(context.study(), engine.data());
         QVERIFY(awaitFuture(engine->initialLoad()));
 
         Screen screen(store, ItemType::Word, engine->state());
@@ -624,7 +625,8 @@ private slots:
         for (int i = 0; i < total; ++i)
             QVERIFY(screen.answer(CardVerdict::Know));
         QVERIFY(QTest::qWaitFor([&] { return screen.vm.finished(); }, 20000));
-        QVERIFY(engine.isNull() || engine->isRetired());
+        QCOMPARE(context.study(), engine.data());
+        QVERIFY(!engine->isRetired());
         QCOMPARE(store.sessions(), 1);
         context.settings()->lastScheduleRun().waitForFinished();
     }

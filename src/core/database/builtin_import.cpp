@@ -321,7 +321,7 @@ const QList<TextbookKind> &textbookKinds()
 
 } // namespace
 
-void DatabaseHelper::loadBuiltinLearningPacks()
+void DatabaseHelper::loadBuiltinLearningPacks(const std::optional<QString> &only)
 {
     sqlite::Connection &db = database();
     const QString now = m_clock.nowStamp();
@@ -354,7 +354,8 @@ void DatabaseHelper::loadBuiltinLearningPacks()
                                                       "word_count + phrase_count + sentence_count > 0")))
         complete.insert(row.value(QStringLiteral("pack_id")).toString());
 
-    if (!complete.contains(kOgdenPack)) {
+    const auto wanted = [&](const QString &packId) { return !complete.contains(packId) && (!only || *only == packId); };
+    if (wanted(kOgdenPack)) {
         try {
             loadOgden(db);
         } catch (const std::exception &error) {
@@ -365,7 +366,7 @@ void DatabaseHelper::loadBuiltinLearningPacks()
 
     for (const char *key : kTextbookKeys) {
         const QString packId = QStringLiteral("fltrp_") + QLatin1String(key);
-        if (!complete.contains(packId))
+        if (wanted(packId))
             loadTextbookPack(db, QString::fromLatin1(key));
     }
 }
