@@ -7,10 +7,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 
 #include <algorithm>
+#include <cstdlib>
+#include <numeric>
+#include <tuple>
 
 namespace {
 
@@ -183,6 +187,65 @@ private:
     QHash<QString, QStringList> m_byFault;
 };
 
+// An example or sentence of a pack, with the Chinese that goes with it.
+struct Example
+{
+    QString who; // the entry's id
+    QString english;
+    QString chinese;
+};
+
+QList<Example> examples(const Pack &pack)
+{
+    QList<Example> out;
+    for (const auto &[kindName, en, zh] : {std::tuple{"words", "example_en", "example_zh"},
+                                           std::tuple{"phrases", "example_en", "example_zh"},
+                                           std::tuple{"sentences", "sentence_en", "sentence_zh"}}) {
+        const QJsonArray items = pack.entries.value(QString::fromLatin1(kindName));
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            const QJsonObject e = items.at(i).toObject();
+            out.append({label(e, i), text(e, QString::fromLatin1(en)), text(e, QString::fromLatin1(zh))});
+        }
+    }
+    return out;
+}
+
+// The words of an English text, lower case, without punctuation: what a learner compares.
+QStringList wordsOf(const QString &english)
+{
+    static const QRegularExpression word(QStringLiteral("[a-z0-9]+(?:'[a-z]+)?"));
+    QStringList out;
+    QString lower = english.toLower();
+    lower.replace(QChar(0x2019), QLatin1Char('\''));
+    for (auto it = word.globalMatch(lower); it.hasNext();)
+        out << it.next().captured();
+    return out;
+}
+
+// Words added, dropped or changed to turn one text into the other.
+qsizetype wordDistance(const QStringList &a, const QStringList &b)
+{
+    QList<qsizetype> previous(b.size() + 1);
+    std::iota(previous.begin(), previous.end(), 0);
+    for (qsizetype i = 1; i <= a.size(); ++i) {
+        QList<qsizetype> current{i};
+        for (qsizetype j = 1; j <= b.size(); ++j)
+            current << std::min({previous[j] + 1, current[j - 1] + 1,
+                                 previous[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+        previous = current;
+    }
+    return previous.last();
+}
+
+// The speakers an exchange names, in order: "A: ... B: ..." and "A：……B：……".
+QString turns(const QString &textWithTurns, const QRegularExpression &mark)
+{
+    QString out;
+    for (auto it = mark.globalMatch(textWithTurns); it.hasNext();)
+        out += it.next().captured(1);
+    return out;
+}
+
 #define LOAD_PACK(term)                                                                             \
     const Pack pack = loadPack(term);                                                               \
     if (!pack.errors.isEmpty())                                                                     \
@@ -317,6 +380,85 @@ private slots:
                            text(w, "id") + " (\"" + text(w, "word") + "\" as in " + firstByWord[key] + ")");
             else
                 firstByWord.insert(key, text(w, "id"));
+        }
+        VERIFY_NO_FAULTS(faults);
+    }
+
+    // A learner meets each example once a term: no text twice, and no two that differ in one
+    // word only ("We have PE three times a week." beside "... four times a week.").
+    void examplesDiffer_data() { terms(); }
+    void examplesDiffer()
+    {
+        QFETCH(QString, term);
+        LOAD_PACK(term);
+
+        const QList<Example> all = examples(pack);
+        QList<QStringList> words;
+        for (const Example &e : all)
+            words << wordsOf(e.english);
+        Faults faults;
+        for (qsizetype i = 0; i < all.size(); ++i) {
+            for (qsizetype j = i + 1; j < all.size(); ++j) {
+                const QStringList &a = words[i];
+                const QStringList &b = words[j];
+                if (a.isEmpty() || std::abs(a.size() - b.size()) > 1)
+                    continue;
+                const QString pair = all[i].who + " and " + all[j].who + " (\"" + all[j].english + "\")";
+                if (a == b)
+                    faults.add("example or sentence repeats", pair);
+                else if (std::min(a.size(), b.size()) >= 3 && wordDistance(a, b) <= 1)
+                    faults.add("examples one word apart", pair);
+            }
+        }
+        VERIFY_NO_FAULTS(faults);
+    }
+
+    // Two speakers are marked alike in both languages, "A: ... B: ..." and "A：……B：……", and
+    // never with the dashes that leave the English reading as one sentence.
+    void exchangesMarked_data() { terms(); }
+    void exchangesMarked()
+    {
+        QFETCH(QString, term);
+        LOAD_PACK(term);
+
+        static const QRegularExpression englishTurn(QStringLiteral("(?:^|\\s)([AB]):\\s"));
+        static const QRegularExpression chineseTurn(QStringLiteral("([AB])\uff1a"));
+        static const QRegularExpression englishDash(QStringLiteral("(?:^|[.?!]\\s*)\u2014"));
+        static const QRegularExpression chineseDash(QStringLiteral("(?:^|[\u3002\uff1f\uff01])\u2014\u2014"));
+        Faults faults;
+        for (const Example &e : examples(pack)) {
+            const QString en = turns(e.english, englishTurn);
+            const QString zh = turns(e.chinese, chineseTurn);
+            if (e.english.contains(englishDash) || e.chinese.contains(chineseDash))
+                faults.add("turns marked with dashes", e.who);
+            if (en != zh)
+                faults.add("turns differ between English and Chinese", e.who + " (" + en + " / " + zh + ")");
+            else if (!en.isEmpty() && (en.size() < 2 || !QStringLiteral("ABABABAB").startsWith(en)))
+                faults.add("turns do not start with A and take turns", e.who + " (" + en + ")");
+        }
+        VERIFY_NO_FAULTS(faults);
+    }
+
+    // A phrase is taught in one term; a later term teaches another in its place.
+    void phrasesTaughtOnce()
+    {
+        QHash<QString, QString> firstTerm; // lower-cased phrase -> the id that teaches it
+        Faults faults;
+        for (int grade = 7; grade <= 9; ++grade) {
+            for (const char *half : {"a", "b"}) {
+                const QString term = QStringLiteral("grade%1%2").arg(grade).arg(QLatin1String(half));
+                LOAD_PACK(term);
+                QHash<QString, QString> thisTerm;
+                for (const QJsonValue &v : pack.entries.value("phrases")) {
+                    const QJsonObject p = v.toObject();
+                    const QString key = text(p, "phrase").simplified().toLower();
+                    if (firstTerm.contains(key))
+                        faults.add("phrase taught in an earlier term",
+                                   text(p, "id") + " (\"" + text(p, "phrase") + "\" as " + firstTerm[key] + ")");
+                    thisTerm.insert(key, text(p, "id"));
+                }
+                firstTerm.insert(thisTerm);
+            }
         }
         VERIFY_NO_FAULTS(faults);
     }
