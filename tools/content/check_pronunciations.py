@@ -65,8 +65,10 @@ class Unreadable(Exception):
     pass
 
 
-def to_arpa(ipa):
-    """One word's IPA -> [(phoneme, stress or None)]; stress 1/2/0 on vowels."""
+def to_arpa(ipa, alone=True):
+    """One word's IPA -> [(phoneme, stress or None)]; stress 1/2/0 on vowels.
+
+    A word alone with one syllable is stressed though unmarked; in a compound it is not."""
     s = ipa.replace("\u0329", "")  # syllabic n̩ l̩: read as ə + n / l below
     out, i, pending = [], 0, 0
     while i < len(s):
@@ -105,7 +107,7 @@ def to_arpa(ipa):
         else:
             raise Unreadable(f"cannot read {ch!r} in {ipa!r}")
     vowels = [k for k, (p, _) in enumerate(out) if p in ARPA_VOWELS]
-    if len(vowels) == 1 and not any(st for p, st in out if p in ARPA_VOWELS):
+    if alone and len(vowels) == 1 and not any(st for p, st in out if p in ARPA_VOWELS):
         k = vowels[0]
         out[k] = (out[k][0], 1)  # one syllable: stressed though unmarked
     return out
@@ -208,9 +210,9 @@ def _join(parts, head):
 
 
 def ours_of(text):
-    seq = []
-    for word in text.split():
-        seq += to_arpa(word)
+    seq, words = [], text.split()
+    for word in words:
+        seq += to_arpa(word, len(words) == 1)
     return seq
 
 
