@@ -24,7 +24,11 @@ form, a weak form) goes in tools/content/pronunciations_reviewed.tsv:
   source <TAB> word <TAB> transcription <TAB> why
 
 source is textbook-us, textbook-uk, ogden-us or ogden-uk. A row holds only while the
-transcription is the same, so a changed one is read again. Unless --all, the script prints the
+transcription is the same, so a changed one is read again.
+
+A textbook word the dictionary stresses in two places (record, progress) may be a word whose part
+of speech decides its sound; unless tools/textbooks/heteronyms.tsv lists it, it is printed with
+source textbook-stress, to be added there or accepted here like a difference. Unless --all, the script prints the
 agreement and only the disagreements not reviewed; it fails (exit 1) when there are any.
 """
 
@@ -244,6 +248,18 @@ def entries():
                 yield f"ogden-{accent}", word, t[accent], False
 
 
+def listed_heteronyms():
+    path = os.path.join(ROOT, "tools", "textbooks", "heteronyms.tsv")
+    with open(path, encoding="utf-8") as f:
+        return {line.split("\t")[0] for line in f if line.strip() and not line.startswith("#")}
+
+
+def stress_varies(cmu, word):
+    readings = cmu.get(word.lower(), [])
+    # Weak forms (his, can) have no stress at all and decide nothing.
+    return len({primary(from_cmu(r)) for r in readings} - {None}) > 1
+
+
 def read_reviewed(path):
     rows = set()
     if not os.path.exists(path):
@@ -268,7 +284,13 @@ def main(argv):
     reviewed = read_reviewed(args.reviewed)
     stats = {}  # source -> [checked, agreeing, unknown, reviewed]
     problems = []
+    heteronyms = listed_heteronyms()
     for source, word, text, compound in entries():
+        if source == "textbook-us" and word not in heteronyms and stress_varies(cmu, word):
+            key = ("textbook-stress", word, text)
+            if key not in reviewed or args.all:
+                problems.append("\t".join(key) + "\tthe dictionary stresses it in two places: "
+                                "a heteronym for heteronyms.tsv?")
         st = stats.setdefault(source, [0, 0, 0, 0])
         accent = source.split("-")[1]
         cands = variants(cmu, word, compound)
