@@ -47,9 +47,12 @@ QString StudyCardViewModel::badgeTextFor(const QString &categoryId)
 
 QString StudyCardViewModel::phoneticLabel(const Word &item, const QString &accent)
 {
-    if (accent == QLatin1String("us"))
-        return QStringLiteral("us [") + (item.phoneticUs.isEmpty() ? item.phoneticUk : item.phoneticUs) + u']';
-    return QStringLiteral("uk [") + (item.phoneticUk.isEmpty() ? item.phoneticUs : item.phoneticUk) + u']';
+    const bool usFirst = accent == QLatin1String("us");
+    const bool showUs = usFirst ? !item.phoneticUs.isEmpty() : item.phoneticUk.isEmpty();
+    const QString &shown = showUs ? item.phoneticUs : item.phoneticUk;
+    if (shown.isEmpty())
+        return QString();
+    return (showUs ? QStringLiteral("us [") : QStringLiteral("uk [")) + shown + u']';
 }
 
 int StudyCardViewModel::backWordPixelSizeFor(const QString &text)
@@ -65,8 +68,7 @@ StudyCard StudyCardViewModel::cardFromPhrase(const Phrase &phrase)
     card.word = phrase.phrase;
     card.categoryId = QStringLiteral("phrase");
     card.meaningZhCn = phrase.meaningZh;
-    card.phoneticUs = phrase.phonetic;
-    card.phoneticUk = phrase.phonetic;
+    card.phoneticUs = phrase.phonetic; // a phrase has one, American, transcription
     card.exampleEn = phrase.exampleEn;
     card.exampleZhCn = phrase.exampleZh;
     return {card,

@@ -2,6 +2,8 @@
 // broken entry is caught here instead of being silently skipped by the importer or leaving a
 // word card without its phrase and sentence.
 
+#include "unit/pronunciation_tables.h"
+
 #include <QFile>
 #include <QHash>
 #include <QJsonArray>
@@ -35,7 +37,7 @@ const QList<Kind> &kinds()
         {"words",
          "word",
          "word_order",
-         {"part_of_speech", "meaning_zh", "phonetic", "definition_en", "example_en", "example_zh",
+         {"part_of_speech", "meaning_zh", "phonetic", "phonetic_uk", "definition_en", "example_en", "example_zh",
           "core_sense_zh", "category_code"},
          {"grade", "unit_no", "unit_order", "word_order"},
          {"synonyms"}},
@@ -260,6 +262,9 @@ class TestTextbookAssets : public QObject
     Q_OBJECT
 
 private:
+    QList<pronunciation::Heteronym> m_heteronyms;
+    pronunciation::Fixes m_fixes;
+
     static void terms()
     {
         QTest::addColumn<QString>("term");
@@ -274,6 +279,120 @@ private:
     }
 
 private slots:
+    void initTestCase()
+    {
+        QString error;
+        m_heteronyms = pronunciation::heteronyms(&error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        m_fixes = pronunciation::fixes(&error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+    }
+
+    // The readers below must find what they look for and nothing looser, or the checks that use
+    // them could never fail.
+    void tableReadersAreExact_data()
+    {
+        QTest::addColumn<QString>("meaning");
+        QTest::addColumn<QString>("pos");
+        QTest::addColumn<QString>("sense");
+        QTest::newRow("one part of speech") << "v. 原谅" << "v." << "原谅";
+        QTest::newRow("two joined") << "int. & v. 欢迎；你好" << "int. & v." << "欢迎";
+        QTest::newRow("later senses") << "n. 铅；另读 /liːd/：n. 领先；v. 带领" << "n." << "铅";
+        QTest::newRow("no space") << "n.眼泪;泪水" << "n." << "眼泪";
+        QTest::newRow("no part of speech") << "毕业" << "" << "毕业";
+    }
+    void tableReadersAreExact()
+    {
+        QFETCH(QString, meaning);
+        QTEST(pronunciation::leadingPos(meaning), "pos");
+        QTEST(pronunciation::firstSense(meaning), "sense");
+    }
+
+    void compoundStressReader_data()
+    {
+        QTest::addColumn<QString>("ipa");
+        QTest::addColumn<bool>("first");
+        QTest::newRow("first word, rest unmarked") << "ˈdaɪnɪŋ hɔl" << true;
+        QTest::newRow("first word, secondary later") << "ˈpoʊst ˌɔfɪs" << true;
+        QTest::newRow("last word") << "ˌdaɪnɪŋ ˈhɔl" << false;
+        QTest::newRow("both words") << "ˈsit ˈbɛlt" << false;
+        QTest::newRow("unmarked") << "sit bɛlt" << false;
+        QTest::newRow("one word") << "ˈwikɛnd" << false;
+    }
+    void compoundStressReader()
+    {
+        QFETCH(QString, ipa);
+        QTEST(pronunciation::stressedOnFirstWord(ipa), "first");
+    }
+
+    // Each word spelt like another with another sound is listed with both readings, so the list
+    // decides between sounds; a row that only repeats a reading decides nothing.
+    void heteronymsHaveTwoSounds()
+    {
+        QHash<QString, QSet<QString>> sounds;
+        for (const pronunciation::Heteronym &h : std::as_const(m_heteronyms))
+            sounds[h.word].insert(h.us + u'|' + h.uk);
+        QStringList single;
+        for (auto it = sounds.cbegin(); it != sounds.cend(); ++it)
+            if (it->size() < 2)
+                single << it.key();
+        single.sort();
+        QVERIFY2(single.isEmpty(), qPrintable("one sound only: " + firstTen(single)));
+    }
+
+    // An entry of a heteronym is transcribed as the reading of its part of speech and sense.
+    void heteronymsFollowTheirEntry_data() { terms(); }
+    void heteronymsFollowTheirEntry()
+    {
+        QFETCH(QString, term);
+        LOAD_PACK(term);
+
+        Faults faults;
+        const QJsonArray words = pack.entries.value("words");
+        for (qsizetype i = 0; i < words.size(); ++i) {
+            const QJsonObject w = words.at(i).toObject();
+            const QString word = text(w, "word");
+            if (!pronunciation::isHeteronym(m_heteronyms, word))
+                continue;
+            const QString who = label(w, i) + " (" + word + " " + text(w, "part_of_speech") + ")";
+            const auto fits = pronunciation::readingsOf(m_heteronyms, word, text(w, "part_of_speech"),
+                                                        text(w, "meaning_zh"));
+            if (fits.size() != 1)
+                faults.add("heteronym without exactly one reading for its part of speech and sense", who);
+            else if (text(w, "phonetic") != fits.first().us || text(w, "phonetic_uk") != fits.first().uk)
+                faults.add("heteronym not transcribed as its reading", who);
+        }
+        VERIFY_NO_FAULTS(faults);
+    }
+
+    // English stresses a noun of several words on the first (ˈdaɪnɪŋ hɔl), unless a reviewed row
+    // gives another stress (ˌfɝst ˈeɪd).
+    void nounCompoundsStressTheFirstWord_data() { terms(); }
+    void nounCompoundsStressTheFirstWord()
+    {
+        QFETCH(QString, term);
+        LOAD_PACK(term);
+
+        Faults faults;
+        const QJsonArray words = pack.entries.value("words");
+        for (qsizetype i = 0; i < words.size(); ++i) {
+            const QJsonObject w = words.at(i).toObject();
+            const QString word = text(w, "word");
+            const QString pos = text(w, "part_of_speech");
+            if (!pos.startsWith("n.") || word.simplified().count(u' ') < 1)
+                continue;
+            const QString keys[] = {"phonetic", "phonetic_uk"};
+            for (int accent = 0; accent < 2; ++accent) {
+                if (pronunciation::isFixed(m_fixes, word, pos, accent))
+                    continue;
+                if (!pronunciation::stressedOnFirstWord(text(w, keys[accent])))
+                    faults.add("noun compound " + keys[accent] + " not stressed on its first word",
+                               label(w, i) + " (" + word + ")");
+            }
+        }
+        VERIFY_NO_FAULTS(faults);
+    }
+
     void sizes_data() { terms(); }
     void sizes()
     {

@@ -5,7 +5,9 @@
 
 TERM is one of grade7a, grade7b ... grade9b; all six by default. --check writes nothing; it
 fails when a sheet has an error or a file on disk is not what the sheet makes. The phonetics
-come from tools/ipa.py, so espeak-ng must be installed.
+come from tools/ipa.py, so espeak-ng must be installed: "phonetic" is American, "phonetic_uk"
+British, both following the reviewed heteronyms.tsv and pronunciations.tsv next to this script
+(see ipa.py for their layout).
 
 A sheet (TERM.txt) has one entry a line, fields split by "|", lists by ";":
 
@@ -53,13 +55,6 @@ NOTE_NOUN = {"words": "词汇", "phrases": "短语", "sentences": "句子"}
 SENTENCE_NOUN_OF_GRADE = {"7": "例句"}
 ORDER_BEFORE_NOTE = {"words": "789", "phrases": "8", "sentences": ""}
 
-# espeak misreads these alone: letters as a word, the other part of speech, "ŋ" before k.
-PHONETIC_FIXES = {
-    "PE": "ˌpiˈi", "live": "lɪv", "welcome": "ˈwɛlkəm", "mooncake": "ˈmunkeɪk",
-    "autumn": "ˈɔtəm", "T-shirt": "ˈtiʃɝt", "yuan": "juˈɑn", "beautiful": "ˈbjutɪfəl",
-    "increase": "ɪnˈkris", "include": "ɪnˈklud", "encourage": "ɪnˈkɝɪdʒ", "outdoor": "ˈaʊtˌdɔr",
-}
-
 # Forms the spelling rules in forms() do not make.
 IRREGULAR = {
     "be": "am is are was were been", "go": "went gone", "do": "did done", "have": "has had",
@@ -86,6 +81,8 @@ IRREGULAR = {
     "travel": "travelled travelling", "quarrel": "quarrelled quarrelling",
     "control": "controlled controlling", "prefer": "preferred preferring",
     "regret": "regretted regretting", "panic": "panicked panicking",
+    "lead": "led", "hang": "hung", "ring": "rang rung", "admit": "admitted admitting",
+    "occur": "occurred occurring",
     "child": "children", "man": "men", "woman": "women", "snowman": "snowmen", "foot": "feet",
     "tooth": "teeth", "mouse": "mice", "leaf": "leaves", "knife": "knives", "wife": "wives",
     "life": "lives", "shelf": "shelves", "thief": "thieves", "wolf": "wolves",
@@ -302,7 +299,7 @@ class Pack:
         if not 2 <= len(core) <= 8:
             raise SheetError(f"core sense {core!r} is not 2..8 characters")
         entry = dict(id=self.new_id("words", unit, n), word=word, part_of_speech=pos, meaning_zh=meaning,
-                     phonetic="", definition_en=definition, example_en=example_en,
+                     phonetic="", phonetic_uk="", definition_en=definition, example_en=example_en,
                      example_zh=example_zh, core_sense_zh=core, synonyms=split_list(synonyms),
                      category_code=unit["code"], **self.ending("words", unit, n))
         self.word_id.setdefault(word, entry["id"])
@@ -411,10 +408,17 @@ def taught_before(name):
     return taught
 
 
-def add_phonetics(words):
-    found = ipa.transcribe([w["word"] for w in words], ipa.VOICES["us"])
-    for w, phonetic in zip(words, found):
-        w["phonetic"] = PHONETIC_FIXES.get(w["word"], phonetic)
+def add_phonetics(words, tables):
+    """Fills the transcriptions; the problems are heteronyms the tables cannot decide."""
+    problems = []
+    for w in words:  # a heteronym without its reading fails its own entry, not the term
+        try:
+            tables.reading(w["word"], w["part_of_speech"], w["meaning_zh"])
+        except ipa.TableError as e:
+            problems.append(f"{w['id']}: {e}")
+    if not problems:
+        ipa.transcribe_entries(words, tables)
+    return problems
 
 
 # ---- writing --------------------------------------------------------------------------------
@@ -444,15 +448,20 @@ def main(argv):
         print(f"unknown term {', '.join(unknown)}\n{__doc__}", file=sys.stderr)
         return 2
     outputs, problems = {}, []
+    try:
+        tables = ipa.Tables()
+    except ipa.TableError as e:
+        print(f"error: {e}", file=sys.stderr)
+        return 1
     for name in names:
         try:
             lists, ids, new_ids, found = build(name, taught_before(name))
         except SheetError as e:
             lists, ids, new_ids, found = None, None, [], [str(e)]
+        found = found or add_phonetics(lists["words"], tables)
         if found:  # a sheet with errors makes no files, so compare none either
             problems += found
             continue
-        add_phonetics(lists["words"])
         for kind in KINDS:
             outputs[output_path(name, kind)] = render(kind, lists[kind])
         outputs[ids_path(name)] = render_ids(name, ids)

@@ -220,7 +220,7 @@ QVariantList wordRow(const Entry &entry, const QString &packId)
                         entry.text("meaning_zh"),
                         QString(),
                         entry.text("phonetic"),
-                        QString(),
+                        entry.text("phonetic_uk"),
                         entry.text("definition_en"),
                         entry.text("example_en"),
                         entry.text("example_zh"),
