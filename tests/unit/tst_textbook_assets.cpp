@@ -636,6 +636,38 @@ private slots:
         VERIFY_NO_FAULTS(faults);
     }
 
+    // Progress is stored under the id: entries added to a term must not move the shipped ones.
+    void shippedIdsStay()
+    {
+        QFile file(QStringLiteral(LUMORA_SOURCE_DIR "/tests/fixtures/shipped_ids.tsv"));
+        QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+        QHash<QString, QHash<QString, QString>> textById; // term -> id -> word or phrase
+        QStringList moved;
+        int checked = 0;
+        while (!file.atEnd()) {
+            const QString line = QString::fromUtf8(file.readLine()).trimmed();
+            if (line.isEmpty() || line.startsWith(u'#'))
+                continue;
+            const QStringList f = line.split(u'\t');
+            QCOMPARE(f.size(), 3);
+            const QString &term = f[0];
+            if (!textById.contains(term)) {
+                LOAD_PACK(term);
+                for (const char *kindName : {"words", "phrases"}) {
+                    const QString key = kind(QString::fromLatin1(kindName)).textKey;
+                    for (const QJsonValue &v : pack.entries.value(QString::fromLatin1(kindName)))
+                        textById[term].insert(text(v.toObject(), "id"), text(v.toObject(), key));
+                }
+            }
+            const QString now = textById[term].value(f[1]);
+            if (now != f[2])
+                moved << QStringLiteral("%1 was \"%2\", is \"%3\"").arg(f[1], f[2], now);
+            ++checked;
+        }
+        QVERIFY(checked > 100);
+        QVERIFY2(moved.isEmpty(), qPrintable(moved.join(u'\n')));
+    }
+
     // A word card shows its phrase and sentence, so most words must be used by one.
     void wordsReachPhrasesOrSentences_data() { terms(); }
     void wordsReachPhrasesOrSentences()
