@@ -2,6 +2,7 @@
 
 #include "core/database/database_executor.h"
 #include "core/i18n/chinese_converter.h"
+#include "core/speech/turns.h"
 #include "core/tts_service/tts_service.h"
 #include "state/app_context.h"
 #include "state/settings_manager.h"
@@ -272,16 +273,16 @@ QString StudyCardViewModel::exampleText() const
 {
     const Word item = current();
     if (!item.exampleEn.isEmpty())
-        return item.exampleEn;
-    return m_fallbackExamples.value(item.rawId).sentenceEn;
+        return Turns::shown(item.exampleEn);
+    return Turns::shown(m_fallbackExamples.value(item.rawId).sentenceEn);
 }
 
 QString StudyCardViewModel::exampleZh() const
 {
     const Word item = current();
     if (item.exampleEn.isEmpty())
-        return m_fallbackExamples.value(item.rawId).translationIn(m_settings.chineseScript);
-    return item.exampleZhIn(m_settings.chineseScript);
+        return Turns::shown(m_fallbackExamples.value(item.rawId).translationIn(m_settings.chineseScript));
+    return Turns::shown(item.exampleZhIn(m_settings.chineseScript));
 }
 
 bool StudyCardViewModel::showExample() const
