@@ -97,6 +97,39 @@ Statement &Statement::bindAll(const QVariantList &values)
     return *this;
 }
 
+Statement &Statement::bindText(int index, const char *utf8, qsizetype size)
+{
+    const int rc = sqlite3_bind_text64(m_stmt, index, utf8 ? utf8 : "", sqlite3_uint64(size), SQLITE_STATIC,
+                                       SQLITE_UTF8);
+    if (rc != SQLITE_OK)
+        fail(rc, "Cannot bind a parameter of");
+    return *this;
+}
+
+Statement &Statement::bindInteger(int index, qint64 value)
+{
+    const int rc = sqlite3_bind_int64(m_stmt, index, value);
+    if (rc != SQLITE_OK)
+        fail(rc, "Cannot bind a parameter of");
+    return *this;
+}
+
+Statement &Statement::bindReal(int index, double value)
+{
+    const int rc = sqlite3_bind_double(m_stmt, index, value);
+    if (rc != SQLITE_OK)
+        fail(rc, "Cannot bind a parameter of");
+    return *this;
+}
+
+Statement &Statement::bindNull(int index)
+{
+    const int rc = sqlite3_bind_null(m_stmt, index);
+    if (rc != SQLITE_OK)
+        fail(rc, "Cannot bind a parameter of");
+    return *this;
+}
+
 bool Statement::step()
 {
     const int rc = sqlite3_step(m_stmt);

@@ -27,6 +27,12 @@ public:
     // Parameters count from 1, as in SQLite.
     Statement &bind(int index, const QVariant &value);
     Statement &bindAll(const QVariantList &values);
+    // Bulk writes skip the QVariant and the copy: the bytes (UTF-8) must stay
+    // valid until the statement has run.
+    Statement &bindText(int index, const char *utf8, qsizetype size);
+    Statement &bindInteger(int index, qint64 value);
+    Statement &bindReal(int index, double value);
+    Statement &bindNull(int index);
 
     // Advances to the next row; false when the statement is done.
     bool step();
