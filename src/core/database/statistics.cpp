@@ -73,8 +73,11 @@ QList<CategoryMastery> DatabaseHelper::getMasteryByCategories(const QString &pac
     // mastered (a fraction of a large pack).
     QHash<QString, qint64> mastered;
     for (const RowMap &row : database().select(
-             QStringLiteral("SELECT w.category_id, COUNT(DISTINCT w.id) AS mastered FROM item_progress p "
-                            "JOIN words w ON w.pack_id = p.pack_id AND w.raw_id = p.item_id "
+             // CROSS JOIN keeps the mastered rows outside: the planner would
+             // otherwise walk every word of the pack and look each one up.
+             QStringLiteral("SELECT w.category_id, COUNT(*) AS mastered FROM item_progress p "
+                            "CROSS JOIN words w INDEXED BY words_by_item ON w.pack_id = p.pack_id "
+                            "AND w.raw_id = p.item_id "
                             "WHERE p.pack_id = ? AND p.item_type = 'word' AND p.status = 'mastered' "
                             "GROUP BY w.category_id"),
              {packId}))
@@ -86,7 +89,8 @@ QList<CategoryMastery> DatabaseHelper::getMasteryByCategories(const QString &pac
                                                {packId})) {
         const QVariant category = row.value(QStringLiteral("category_id"));
         const qint64 total = row.value(QStringLiteral("total")).toLongLong();
-        const qint64 done = mastered.value(category.toString());
+        // Two owners' rows of one word (a sync half done) count it once at most.
+        const qint64 done = qMin(total, mastered.value(category.toString()));
         result.append({category.isValid() ? category.toString() : QStringLiteral("default"),
                        total < 1 ? 0.0 : double(done) / double(total)});
     }
