@@ -81,6 +81,9 @@ public:
             throw ImportError(QStringLiteral("%1 is not valid JSON: %2 at offset %3")
                                   .arg(name, QString::fromUtf8(rapidjson::GetParseError_En(m_document.GetParseError())))
                                   .arg(m_document.GetErrorOffset()));
+        // A document is an object or an array; a bare number or text is not one.
+        if (!m_document.IsObject() && !m_document.IsArray())
+            throw ImportError(QStringLiteral("%1 is not valid JSON: no object or array at offset 0").arg(name));
     }
     static JsonFile read(const QString &path)
     {
