@@ -37,8 +37,8 @@ StudyStatistics DatabaseHelper::getStudyStatistics(const QString &packId)
     qint64 scoreSums[4] = {0, 0, 0, 0};
     while (groups.step()) {
         const QString type = groups.column(0).toString();
-        const bool studied = groups.column(1).toString() != QLatin1String("new");
         const QString status = groups.column(1).toString();
+        const bool studied = status != QLatin1String("new");
         const int rows = int(groups.column(2).toLongLong());
         if (type == QLatin1String("word")) {
             stats.favorites += int(groups.column(3).toLongLong());
