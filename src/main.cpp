@@ -1,4 +1,5 @@
 #include "core/log.h"
+#include "core/platform/renderer_choice.h"
 #include "core/platform/single_instance.h"
 #include "core/theme/fonts.h"
 #include "state/app_context.h"
@@ -41,6 +42,7 @@ int main(int argc, char *argv[])
         return 0;
     }
 
+    qCInfo(lcApp).noquote() << "Renderer:" << RendererChoice::apply();
     QQuickStyle::setStyle(QStringLiteral("Material"));
     Fonts::install();
 

@@ -8,13 +8,31 @@ This script turns it into what a learner's dictionary prints.
   python3 tools/ipa.py ogden assets/words.json assets/ipa.json
       writes {"word": {"us": "...", "uk": "..."}} for every "w" of the pack.
   python3 tools/ipa.py textbook FILE...
-      fills the "phonetic" member (US) of every entry of each textbook file.
+      fills "phonetic" (US) and "phonetic_uk" of every entry of each textbook file.
+
+The part of speech and the meaning decide a word's sound where espeak cannot know it. Two
+reviewed tables next to the textbook sheets hold what the rules below do not make:
+
+  textbooks/heteronyms.tsv      word, part of speech, sense, us, uk
+      one row per reading of a word spelt alike for two sounds (excuse v. / n.); an entry of
+      such a word takes the row of its part of speech whose sense is in the first sense of
+      its meaning, and is an error without one, so nobody gets the other word's sound.
+  textbooks/pronunciations.tsv  word, part of speech (or *), us, uk, why
+      fixes for one word; "-" keeps the generated form for that accent.
+
+A noun of several words takes its main stress on the first (ˈdaɪnɪŋ hɔl), as English noun
+compounds do; one that does not (ˌfɝst ˈeɪd) is a row of pronunciations.tsv.
 """
 
 import json
+import os
 import re
 import subprocess
 import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+HETERONYMS = os.path.join(HERE, "textbooks", "heteronyms.tsv")
+EXCEPTIONS = os.path.join(HERE, "textbooks", "pronunciations.tsv")
 
 VOICES = {"us": "en-us", "uk": "en-gb"}
 
@@ -131,8 +149,9 @@ def _clean_common(s):
     s = re.sub("([ˈˌ])ɐ", r"\1æ", s).replace("ɐ", "ə")
     # Unstressed i before a schwa (period, various) is written i, not ɪ.
     s = re.sub("(?<![ˈˌaeɛɔoʊəɑ])ɪə", "iə", s)
-    # Unstressed "ex-" at the start: ɪɡˈzæmpəl, ɪksˈtʃeɪndʒ.
-    s = re.sub(r"(^|\s)ɛ(?=[kɡ][^\sˈˌ]*[ˈˌ])", r"\1ɪ", s)
+    # An unstressed e- before the stressed syllable is ɪ: ɪɡˈzæm, ɪˈskeɪp, ɪnˈvaɪrənmənt;
+    # with a syllable between it keeps its full vowel (ˌɛksɪˈbɪʃən).
+    s = re.sub(r"(^|\s)ɛ(?=[^\sˈˌ" + "".join(VOWEL_CHARS) + r"]+[ˈˌ])", r"\1ɪ", s)
     s = s.replace("rr", "r")
     return s
 
@@ -167,7 +186,7 @@ def _clean_uk(s, mnemonics=None):
     return s
 
 
-def _polish(raw, accent, mnemonics=None):
+def _polish(raw, accent, mnemonics=None, head_first=False):
     s = _clean_common(raw.strip())
     s = _clean_us(s) if accent == "us" else _clean_uk(s, mnemonics)
     tokens = []
@@ -184,6 +203,10 @@ def _polish(raw, accent, mnemonics=None):
             tail = re.sub("ˌ([^ˈˌ" + "".join(VOWEL_CHARS) + "]*[ɪə])(?![ːəʊ])",
                           r"\1", tail)
             placed = head + sep + tail
+        # mankind, include: espeak's ŋ before a k of the next syllable is a plain n.
+        placed = re.sub("ŋ([ˈˌ]k)", r"n\1", placed)
+        # million, opinion, convenient: i before a weak vowel after l / n is a glide.
+        placed = re.sub("([ɪʌuiæ]" + LONG + "?[ln])i(?=[əɚ])", r"\1j", placed)
         # happY: a final unstressed short i is written i, not ɪ
         placed = re.sub("(?<=[^aeɔoʊəɛæɑɒʌ" + LONG + "])ɪ$", "i", placed)
         tokens.append(placed)
@@ -194,19 +217,99 @@ def _polish(raw, accent, mnemonics=None):
         if first >= 0:
             tok = tok[:first + 1] + tok[first + 1:].replace(PRIMARY, SECONDARY)
         return tok
-    # A phrase keeps its main stress on the last stressed word.
     stressed = [i for i, t in enumerate(tokens) if PRIMARY in t]
+    if head_first and stressed:
+        # A noun compound is stressed on its first word, the rest unmarked (ˈsit bɛlt).
+        head = stressed[0]
+        tokens = [t if i == head else t.replace(PRIMARY, "").replace(SECONDARY, "")
+                  for i, t in enumerate(tokens)]
+        first = tokens[head].find(PRIMARY)
+        tokens[head] = tokens[head][:first + 1] + tokens[head][first + 1:].replace(PRIMARY, SECONDARY)
+        return " ".join(tokens)
+    # A phrase keeps its main stress on the last stressed word.
     for i in stressed[:-1]:
         tokens[i] = tokens[i].replace(PRIMARY, SECONDARY)
     return " ".join(tokens)
 
 
-# Ogden's pack means one particular word where spellings share two
-# pronunciations: lead the metal, produce the farm goods.
-OGDEN_SENSES = {
-    "lead": {"us": "lɛd", "uk": "led"},
-    "produce": {"us": "ˈproʊdus", "uk": "ˈprɒdjuːs"},
-}
+def _spelling_rules(word, ipa, accent):
+    """What the spelling shows and espeak's letter rules miss."""
+    w = word.lower()
+    if w.endswith("ure"):  # failure: -lure is ljɚ, not ɪr
+        ipa = re.sub("ɪr$", "jɚ", ipa) if accent == "us" else re.sub("iə$", "jə", ipa)
+    if "dth" in w:  # width, breadth: the d stays voiced
+        ipa = ipa.replace("tθ", "dθ")
+    return ipa
+
+
+class TableError(Exception):
+    pass
+
+
+def _read_table(path, names):
+    rows = []
+    with open(path, encoding="utf-8") as f:
+        for lineno, line in enumerate(f, 1):
+            if not line.strip() or line.startswith("#"):
+                continue
+            cols = [c.strip() for c in line.rstrip("\n").split("\t")]
+            if len(cols) != len(names) or not all(cols):
+                raise TableError(f"{os.path.relpath(path)}:{lineno}: want {len(names)} "
+                                 f"non-empty columns split by tabs: {', '.join(names)}")
+            rows.append(dict(zip(names, cols), where=f"{os.path.basename(path)}:{lineno}"))
+    return rows
+
+
+_POS_RUN = re.compile(r"^\s*((?:[a-z]+\.\s*(?:&\s*)?)+)")
+
+
+def leading_pos(meaning):
+    """The parts of speech a meaning starts with: "n. 铅；v. 带领" -> "n."."""
+    m = _POS_RUN.match(meaning)
+    return " ".join(m.group(1).split()) if m else ""
+
+
+def first_sense(meaning):
+    """The sense an entry teaches first: "n. 铅；领先" -> "铅"."""
+    return re.split("[；;]", _POS_RUN.sub("", meaning, count=1))[0].strip()
+
+
+class Tables:
+    """The reviewed heteronyms and fixes, looked up by word, part of speech and meaning."""
+
+    def __init__(self, heteronyms=HETERONYMS, exceptions=EXCEPTIONS):
+        self.heteronyms = {}
+        for row in _read_table(heteronyms, ("word", "pos", "sense", "us", "uk")):
+            self.heteronyms.setdefault(row["word"], []).append(row)
+        self.exceptions = {}
+        for row in _read_table(exceptions, ("word", "pos", "us", "uk", "why")):
+            key = (row["word"], row["pos"])
+            if key in self.exceptions:
+                raise TableError(f"{row['where']}: {key} is listed twice")
+            self.exceptions[key] = row
+
+    def reading(self, word, pos, meaning):
+        """The heteronym row an entry takes; None when the word is not a heteronym."""
+        rows = self.heteronyms.get(word)
+        if rows is None:
+            return None
+        sense = first_sense(meaning)
+        fits = [r for r in rows if r["pos"] == pos
+                and any(alt in sense for alt in r["sense"].split("/"))]
+        if len(fits) != 1:
+            raise TableError(f"{word!r} ({pos} {meaning}) is spelt like another word with another "
+                             f"sound: heteronyms.tsv needs one row for {pos!r} whose sense is in "
+                             f"{sense!r}, it has {len(fits)}")
+        return fits[0]
+
+    def fixed(self, word, pos, meaning, accent):
+        """The reviewed transcription of an entry, or None for the generated one."""
+        row = self.reading(word, pos, meaning)
+        if row is None:
+            row = self.exceptions.get((word, pos)) or self.exceptions.get((word, "*"))
+        if row is None or row[accent] == "-":
+            return None
+        return row[accent]
 
 
 def _espeak_input(text):
@@ -237,13 +340,24 @@ def _run_espeak(texts, voice, mode="--ipa"):
     return out
 
 
-def transcribe(words, voice):
-    """IPA for each of `words` (same order); voice is "en-us" or "en-gb"."""
+def transcribe(words, voice, parts=None, meanings=None, tables=None):
+    """IPA for each of `words` (same order); voice is "en-us" or "en-gb".
+
+    With parts of speech (and meanings), the reviewed tables and the noun-compound stress apply.
+    """
     accent = "uk" if voice == "en-gb" else "us"
+    parts = parts or [""] * len(words)
+    meanings = meanings or [""] * len(words)
+    if tables is None and any(parts):
+        tables = Tables()
     result = [""] * len(words)
     todo, where = [], []
-    for i, w in enumerate(words):
+    for i, (w, pos, meaning) in enumerate(zip(words, parts, meanings)):
         key = w.strip().lower()
+        fixed = tables.fixed(w, pos, meaning, accent) if tables else None
+        if fixed is not None:
+            result[i] = fixed
+            continue
         if key in OVERRIDES:
             result[i] = OVERRIDES[key][accent]
             continue
@@ -254,17 +368,21 @@ def transcribe(words, voice):
     raws = _run_espeak(todo, voice)
     names = _run_espeak(todo, voice, "-x") if accent == "uk" else [None] * len(raws)
     for i, raw, mn in zip(where, raws, names):
-        result[i] = _polish(raw, accent, mn)
+        compound = parts[i].startswith("n.") and len(words[i].split()) > 1
+        result[i] = _spelling_rules(words[i], _polish(raw, accent, mn, compound), accent)
     return result
 
 
 def _cmd_ogden(words_path, out_path):
     with open(words_path, encoding="utf-8") as f:
-        words = [e["w"] for e in json.load(f)]
-    us = transcribe(words, VOICES["us"])
-    uk = transcribe(words, VOICES["uk"])
-    table = {w: OGDEN_SENSES.get(w, {"us": a, "uk": b})
-             for w, a, b in zip(words, us, uk)}
+        entries = json.load(f)
+    words = [e["w"] for e in entries]
+    parts = [leading_pos(e["zh"]) for e in entries]
+    meanings = [e["zh"] for e in entries]
+    tables = Tables()
+    us = transcribe(words, VOICES["us"], parts, meanings, tables)
+    uk = transcribe(words, VOICES["uk"], parts, meanings, tables)
+    table = {w: {"us": a, "uk": b} for w, a, b in zip(words, us, uk)}
     lines = [json.dumps(k, ensure_ascii=False) + ": "
              + json.dumps(table[k], ensure_ascii=False) for k in sorted(table)]
     with open(out_path, "w", encoding="utf-8") as f:
@@ -272,14 +390,23 @@ def _cmd_ogden(words_path, out_path):
     print(f"{out_path}: {len(lines)} words")
 
 
+def transcribe_entries(entries, tables=None):
+    """Sets "phonetic" (US) and "phonetic_uk" of textbook word entries."""
+    tables = tables or Tables()
+    args = ([e["word"] for e in entries], [e["part_of_speech"] for e in entries],
+            [e["meaning_zh"] for e in entries])
+    us = transcribe(args[0], VOICES["us"], args[1], args[2], tables)
+    uk = transcribe(args[0], VOICES["uk"], args[1], args[2], tables)
+    for e, a, b in zip(entries, us, uk):
+        e["phonetic"], e["phonetic_uk"] = a, b
+
+
 def _cmd_textbook(paths):
     for path in paths:
         with open(path, encoding="utf-8") as f:
             doc = json.load(f)
         entries = doc["words"]
-        phon = transcribe([e["word"] for e in entries], VOICES["us"])
-        for e, p in zip(entries, phon):
-            e["phonetic"] = p
+        transcribe_entries(entries)
         with open(path, "w", encoding="utf-8") as f:
             json.dump(doc, f, ensure_ascii=False, indent=1)
             f.write("\n")

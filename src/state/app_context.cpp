@@ -92,6 +92,10 @@ StudyEngine *AppContext::study()
 
 void AppContext::replaceStudyEngine()
 {
+    // Only another pack needs another engine; new counts or a finished import of
+    // the same pack reach the running one through its own reloads.
+    if (m_study && m_study->packId() == pack()->state().packIdOrFallback())
+        return;
     createStudyEngine();
     emit studyChanged();
 }

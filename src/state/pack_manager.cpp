@@ -59,12 +59,18 @@ QFuture<void> PackManager::init()
     const QString wanted = m_preferences.getString(kActivePackKey).value_or(kFallbackPack);
     auto file = std::make_shared<QString>();
     return m_executor
-        .run([file](DatabaseHelper &db) {
+        .run([file, wanted](DatabaseHelper &db) {
             *file = db.path(); // for the message should the file not open
             // Opening the file, and filling whatever pack a first start did not
-            // finish, happen here, off the UI thread.
-            db.loadBuiltinLearningPacks();
-            return db.getAllLearningPacks();
+            // finish, happen here, off the UI thread: the learner's pack first,
+            // so the home shows while the others are still being filled.
+            db.loadBuiltinLearningPacks(wanted);
+            QList<LearningPack> packs = db.getAllLearningPacks();
+            if (!findPack(packs, wanted) && !packs.isEmpty()) { // a pack no longer there: the first one
+                db.loadBuiltinLearningPacks(packs.first().packId);
+                packs = db.getAllLearningPacks();
+            }
+            return packs;
         })
         .then(this,
               [this, wanted](const QList<LearningPack> &packs) {
@@ -72,7 +78,14 @@ QFuture<void> PackManager::init()
                   if (!current && !packs.isEmpty())
                       current = packs.first();
                   publish(PackState{.allPacks = packs, .currentPack = current, .isLoading = false});
+                  return m_executor.run([](DatabaseHelper &db) { db.loadBuiltinLearningPacks(); })
+                      .then(this, [this] { return refreshPacks(); })
+                      .unwrap()
+                      .onFailed(this, [](const std::exception &error) {
+                          qCWarning(lcApp) << "Cannot fill the other built-in packs:" << error.what();
+                      });
               })
+        .unwrap()
         .onFailed(this, [this, file](const DatabaseError &error) {
             qCWarning(lcApp) << "Error initializing PackManager:" << error.what();
             publishStoreError(error.userMessage(), *file);

@@ -3,9 +3,22 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Lumora
 
-// The four tabs, all built at once and kept alive, above the bottom bar.
+// The four tabs above the bottom bar. Only the home is built for the first
+// frame; another tab is built when first opened and kept alive after.
 Page {
     id: layout
+
+    component LazyTab: Loader {
+        required property int tab
+
+        active: false
+        // Once true it stays true: the tab keeps its scroll place and state.
+        Binding on active {
+            when: AppContext.activeTab === tab
+            value: true
+            restoreMode: Binding.RestoreNone
+        }
+    }
 
     // Outside the delegates: a script switch re-reads the labels and keeps the tabs.
     readonly property var tabLabels: [qsTr("首页"), qsTr("练习"), qsTr("报告"), qsTr("设置")]
@@ -20,9 +33,9 @@ Page {
         currentIndex: AppContext.activeTab
 
         HomeView {}
-        Loader { source: Router.screen("ReviewView") }
-        Loader { source: Router.screen("StatsView") }
-        Loader { source: Router.screen("SettingsView") }
+        LazyTab { tab: 1; source: Router.screen("ReviewView") }
+        LazyTab { tab: 2; source: Router.screen("StatsView") }
+        LazyTab { tab: 3; source: Router.screen("SettingsView") }
     }
 
     footer: Item {

@@ -2,6 +2,7 @@
 
 #include "core/database/database_executor.h"
 #include "core/i18n/chinese_converter.h"
+#include "core/speech/turns.h"
 #include "core/tts_service/tts_service.h"
 #include "state/app_context.h"
 #include "state/settings_manager.h"
@@ -47,9 +48,12 @@ QString StudyCardViewModel::badgeTextFor(const QString &categoryId)
 
 QString StudyCardViewModel::phoneticLabel(const Word &item, const QString &accent)
 {
-    if (accent == QLatin1String("us"))
-        return QStringLiteral("us [") + (item.phoneticUs.isEmpty() ? item.phoneticUk : item.phoneticUs) + u']';
-    return QStringLiteral("uk [") + (item.phoneticUk.isEmpty() ? item.phoneticUs : item.phoneticUk) + u']';
+    const bool usFirst = accent == QLatin1String("us");
+    const bool showUs = usFirst ? !item.phoneticUs.isEmpty() : item.phoneticUk.isEmpty();
+    const QString &shown = showUs ? item.phoneticUs : item.phoneticUk;
+    if (shown.isEmpty())
+        return QString();
+    return (showUs ? QStringLiteral("us [") : QStringLiteral("uk [")) + shown + u']';
 }
 
 int StudyCardViewModel::backWordPixelSizeFor(const QString &text)
@@ -65,8 +69,7 @@ StudyCard StudyCardViewModel::cardFromPhrase(const Phrase &phrase)
     card.word = phrase.phrase;
     card.categoryId = QStringLiteral("phrase");
     card.meaningZhCn = phrase.meaningZh;
-    card.phoneticUs = phrase.phonetic;
-    card.phoneticUk = phrase.phonetic;
+    card.phoneticUs = phrase.phonetic; // a phrase has one, American, transcription
     card.exampleEn = phrase.exampleEn;
     card.exampleZhCn = phrase.exampleZh;
     return {card,
@@ -270,16 +273,16 @@ QString StudyCardViewModel::exampleText() const
 {
     const Word item = current();
     if (!item.exampleEn.isEmpty())
-        return item.exampleEn;
-    return m_fallbackExamples.value(item.rawId).sentenceEn;
+        return Turns::shown(item.exampleEn);
+    return Turns::shown(m_fallbackExamples.value(item.rawId).sentenceEn);
 }
 
 QString StudyCardViewModel::exampleZh() const
 {
     const Word item = current();
     if (item.exampleEn.isEmpty())
-        return m_fallbackExamples.value(item.rawId).translationIn(m_settings.chineseScript);
-    return item.exampleZhIn(m_settings.chineseScript);
+        return Turns::shown(m_fallbackExamples.value(item.rawId).translationIn(m_settings.chineseScript));
+    return Turns::shown(item.exampleZhIn(m_settings.chineseScript));
 }
 
 bool StudyCardViewModel::showExample() const

@@ -102,7 +102,8 @@ public:
 
     // The category label of a word card; empty for phrases and sentences.
     static QString badgeTextFor(const QString &categoryId);
-    // "us [..]" or "uk [..]" by the accent, with the other transcription when the own one is missing.
+    // The preferred accent's transcription, else the other one; the label names the accent of the
+    // transcription shown ("us [..]" / "uk [..]"), empty when there is none.
     static QString phoneticLabel(const Word &item, const QString &accent);
     static int backWordPixelSizeFor(const QString &text);
     static StudyCard cardFromPhrase(const Phrase &phrase);

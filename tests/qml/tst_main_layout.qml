@@ -95,13 +95,20 @@ TestCase {
         const layout = createTemporaryObject(layoutComponent, testCase)
         const tabs = findChild(layout, "tabs")
         const reportTab = tabs.children[2]
+        // Only what the first frame shows is built.
+        for (const other of [1, 2, 3])
+            compare(tabs.children[other].item, null)
         findChild(layout, "tab2").clicked()
         compare(AppContext.activeTab, 2)
         compare(tabs.currentIndex, 2)
         findChild(layout, "tab0").clicked()
         compare(tabs.currentIndex, 0)
-        // The report tab was not rebuilt.
+        // The report tab was not rebuilt, nor dropped.
         compare(tabs.children[2], reportTab)
         verify(reportTab.item !== null)
+        const reportPage = reportTab.item
+        findChild(layout, "tab2").clicked()
+        compare(reportTab.item, reportPage)
+        compare(tabs.children[1].item, null)
     }
 }

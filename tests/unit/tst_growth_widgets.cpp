@@ -1,6 +1,9 @@
 #include "views/widgets/celebration_burst.h"
+#include "views/widgets/growth_tree_canvas.h"
 #include "views/widgets/growth_tree_geometry.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -94,7 +97,32 @@ private slots:
         at900.setCount(900);
         at900.setTime(1);
         QCOMPARE(at900.growth(), 1.0);
-        QCOMPARE(at900.partsForQml(), at350.partsForQml());
+        QVERIFY(at900.parts() == at350.parts());
+    }
+
+    // Fills and strokes land where the geometry puts them, shifted by the
+    // bleed, with smoothed edges on any renderer.
+    void canvasPaintsThePartsAntialiased()
+    {
+        const QList<TreePart> seed = GrowthTreeGeometry::partsFor(0, 1, kTall);
+        const QPointF offset(20, 20);
+        QImage image(130, 135, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            GrowthTreeCanvas::draw(painter, seed, offset);
+        }
+        // The seed oval is centred on (45, 83) of the canvas; the ground runs below it.
+        QCOMPARE(image.pixelColor((QPointF(45, 83) + offset).toPoint()), QColor("#D97706"));
+        QCOMPARE(image.pixelColor((QPointF(20, 89) + offset).toPoint()), QColor("#8B5A2B"));
+        QCOMPARE(image.pixelColor(2, 2).alpha(), 0);
+        // A smoothed outline has partly covered pixels along the oval's edge.
+        int partial = 0;
+        for (int x = 0; x < image.width(); ++x) {
+            const int alpha = image.pixelColor(x, int(83 + offset.y())).alpha();
+            partial += alpha > 0 && alpha < 255;
+        }
+        QVERIFY2(partial >= 2, "no antialiased edge pixels");
     }
 
     void partsSitWhereDrawn()

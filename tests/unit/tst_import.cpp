@@ -15,7 +15,8 @@ QJsonObject ogdenWord(const QString &w, const QString &c)
 QJsonObject textbookWord(const QJsonValue &id, const QString &word, int unit)
 {
     return {{"id", id},           {"word", word},        {"part_of_speech", "n."}, {"meaning_zh", "意思"},
-            {"phonetic", "wɜːd"}, {"definition_en", "d"}, {"example_en", "e"},     {"example_zh", "例"},
+            {"phonetic", "wɝd"},  {"phonetic_uk", "wɜːd"}, {"definition_en", "d"}, {"example_en", "e"},
+            {"example_zh", "例"},
             {"core_sense_zh", "核心"}, {"synonyms", QJsonArray{"x", "y"}}, {"grade", 7}, {"semester", "上册"},
             {"unit_no", unit},    {"unit_title", "Unit title"}, {"unit_order", unit}, {"word_order", 1},
             {"category_code", "u" + QString::number(unit)}, {"source_note", "note"}};
@@ -98,6 +99,9 @@ private slots:
         // Wrapped words: numeric id as text, the entry without a word skipped but counted.
         QCOMPARE(column(db, "SELECT raw_id FROM words WHERE pack_id = 'fltrp_grade7a' ORDER BY id"),
                  (QStringList{"12", "g7a_w2"}));
+        // A textbook word keeps both transcriptions.
+        QCOMPARE(column(db, "SELECT phonetic_us || ' ' || phonetic_uk FROM words WHERE raw_id = 'g7a_w2'"),
+                 QStringList{"wɝd wɜːd"});
         QCOMPARE(column(db, "SELECT synonyms FROM words WHERE raw_id = '12'"), QStringList{"x,y"});
         QCOMPARE(column(db, "SELECT category_id FROM words WHERE raw_id = '12'"), QStringList{"u1"});
         QCOMPARE(column(db, "SELECT tags || '|' || source_type || '|' || difficulty_level FROM phrases"),

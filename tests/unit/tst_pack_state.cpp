@@ -145,7 +145,8 @@ private slots:
         QVERIFY2(said.contains(QDir::toNativeSeparators(path)), qPrintable(said));
     }
 
-    void containerReplacesTheEngineOnEveryPackState()
+    // One engine per pack: loading the packs keeps it, choosing another replaces it.
+    void containerReplacesTheEngineForAnotherPack()
     {
         Fixture f;
         MemorySecretStore secrets;
@@ -156,6 +157,7 @@ private slots:
         QPointer<StudyEngine> first = context.study();
         QCOMPARE(first->packId(), "ogden_850"); // before the pack state loads
         QVERIFY(awaitFuture(context.pack()->initialized()));
+        QCOMPARE(context.study(), first.data());
         QVERIFY(awaitFuture(context.pack()->selectPack("fltrp_grade9a")));
         StudyEngine *engine = context.study();
         QCOMPARE(engine->packId(), "fltrp_grade9a");

@@ -242,10 +242,10 @@ private slots:
         QTest::addColumn<int>("rows");
         QTest::addColumn<QVariantMap>("first");
         QTest::newRow("textbook") << "fltrp_grade7a" << ChineseScript::Simplified << 7
-            << QVariantMap{{"number", "0"}, {"title", "Welcome to Junior High"}, {"countLine", "37 个词"},
+            << QVariantMap{{"number", "0"}, {"title", "Welcome to Junior High"}, {"countLine", "75 个词"},
                            {"path", "/study?type=word&unit=0"}};
         QTest::newRow("textbook, traditional titles") << "fltrp_grade7b" << ChineseScript::Traditional << 6
-            << QVariantMap{{"number", "1"}, {"title", "Animal Friends"}, {"countLine", "39 个词"},
+            << QVariantMap{{"number", "1"}, {"title", "Animal Friends"}, {"countLine", "49 个词"},
                            {"path", "/study?type=word&unit=1"}};
         // A list without units shows its five categories as units.
         QTest::newRow("Ogden: its categories") << "ogden_850" << ChineseScript::Simplified << 5

@@ -171,7 +171,9 @@ private slots:
         QCOMPARE(card.item.categoryId, "phrase");
         QCOMPARE(card.item.meaningZhCn, "照顾");
         QCOMPARE(card.item.phoneticUs, p.phonetic);
-        QCOMPARE(card.item.phoneticUk, p.phonetic);
+        QVERIFY(card.item.phoneticUk.isEmpty());
+        // Its one transcription is American, and says so whatever accent is preferred.
+        QCOMPARE(StudyCardViewModel::phoneticLabel(card.item, "uk"), "us [lʊk ˈɑːftə]");
         QCOMPARE(card.item.exampleEn, p.exampleEn);
         QCOMPARE(card.item.exampleZhCn, p.exampleZh);
         QVERIFY(card.item.en.isEmpty());
@@ -271,7 +273,7 @@ private slots:
         QTEST(vm.notesTitle(), "title");
     }
 
-    void phoneticLabelFollowsAccent_data()
+    void phoneticLabelNamesTheAccentShown_data()
     {
         QTest::addColumn<QString>("accent");
         QTest::addColumn<QString>("us");
@@ -279,11 +281,13 @@ private slots:
         QTest::addColumn<QString>("label");
         QTest::newRow("us, both") << "us" << "kæt" << "kat" << "us [kæt]";
         QTest::newRow("uk, both") << "uk" << "kæt" << "kat" << "uk [kat]";
-        QTest::newRow("us, only uk") << "us" << "" << "kat" << "us [kat]";
-        QTest::newRow("uk, only us") << "uk" << "kæt" << "" << "uk [kæt]";
+        QTest::newRow("us, only uk: names uk") << "us" << "" << "kat" << "uk [kat]";
+        QTest::newRow("uk, only us: names us") << "uk" << "kæt" << "" << "us [kæt]";
         QTest::newRow("empty accent is uk") << "" << "kæt" << "kat" << "uk [kat]";
+        QTest::newRow("empty accent, only us") << "" << "kæt" << "" << "us [kæt]";
+        QTest::newRow("none") << "uk" << "" << "" << "";
     }
-    void phoneticLabelFollowsAccent()
+    void phoneticLabelNamesTheAccentShown()
     {
         QFETCH(QString, accent);
         Word w = word("cat");
@@ -604,17 +608,18 @@ private slots:
         QVERIFY(rawIds(vm.cards()) != rawIds(StudyCardViewModel::queueFor(store.study->state(), ItemType::Word)));
     }
 
-    // In the app, completing reloads the packs, and that replaces and deletes
-    // the engine the screen is waiting on.
-    void completionFinishesWhenTheEngineIsReplaced()
+    // In the app, completing reloads the packs. New counts of the same pack
+    // keep the engine, as does the start-up's loading of the packs: one engine.
+    void completionReloadsThePacksAndKeepsTheEngine()
     {
         Store store;
         MemorySecretStore secrets;
         NotificationService reminders(std::make_unique<RecordingScheduler>());
         AppContext context({.executor = &store.executor, .preferences = &store.preferences, .secrets = &secrets,
                              .reminders = &reminders});
-        QVERIFY(awaitFuture(context.pack()->initialized()));
         QPointer<StudyEngine> engine = context.study();
+        QVERIFY(awaitFuture(context.pack()->initialized()));
+        QCOMPARE(context.study(), engine.data());
         QVERIFY(awaitFuture(engine->initialLoad()));
 
         Screen screen(store, ItemType::Word, engine->state());
@@ -624,7 +629,8 @@ private slots:
         for (int i = 0; i < total; ++i)
             QVERIFY(screen.answer(CardVerdict::Know));
         QVERIFY(QTest::qWaitFor([&] { return screen.vm.finished(); }, 20000));
-        QVERIFY(engine.isNull() || engine->isRetired());
+        QCOMPARE(context.study(), engine.data());
+        QVERIFY(!engine->isRetired());
         QCOMPARE(store.sessions(), 1);
         context.settings()->lastScheduleRun().waitForFinished();
     }

@@ -2,15 +2,21 @@
 // broken entry is caught here instead of being silently skipped by the importer or leaving a
 // word card without its phrase and sentence.
 
+#include "unit/pronunciation_tables.h"
+
 #include <QFile>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 
 #include <algorithm>
+#include <cstdlib>
+#include <numeric>
+#include <tuple>
 
 namespace {
 
@@ -31,7 +37,7 @@ const QList<Kind> &kinds()
         {"words",
          "word",
          "word_order",
-         {"part_of_speech", "meaning_zh", "phonetic", "definition_en", "example_en", "example_zh",
+         {"part_of_speech", "meaning_zh", "phonetic", "phonetic_uk", "definition_en", "example_en", "example_zh",
           "core_sense_zh", "category_code"},
          {"grade", "unit_no", "unit_order", "word_order"},
          {"synonyms"}},
@@ -183,6 +189,65 @@ private:
     QHash<QString, QStringList> m_byFault;
 };
 
+// An example or sentence of a pack, with the Chinese that goes with it.
+struct Example
+{
+    QString who; // the entry's id
+    QString english;
+    QString chinese;
+};
+
+QList<Example> examples(const Pack &pack)
+{
+    QList<Example> out;
+    for (const auto &[kindName, en, zh] : {std::tuple{"words", "example_en", "example_zh"},
+                                           std::tuple{"phrases", "example_en", "example_zh"},
+                                           std::tuple{"sentences", "sentence_en", "sentence_zh"}}) {
+        const QJsonArray items = pack.entries.value(QString::fromLatin1(kindName));
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            const QJsonObject e = items.at(i).toObject();
+            out.append({label(e, i), text(e, QString::fromLatin1(en)), text(e, QString::fromLatin1(zh))});
+        }
+    }
+    return out;
+}
+
+// The words of an English text, lower case, without punctuation: what a learner compares.
+QStringList wordsOf(const QString &english)
+{
+    static const QRegularExpression word(QStringLiteral("[a-z0-9]+(?:'[a-z]+)?"));
+    QStringList out;
+    QString lower = english.toLower();
+    lower.replace(QChar(0x2019), QLatin1Char('\''));
+    for (auto it = word.globalMatch(lower); it.hasNext();)
+        out << it.next().captured();
+    return out;
+}
+
+// Words added, dropped or changed to turn one text into the other.
+qsizetype wordDistance(const QStringList &a, const QStringList &b)
+{
+    QList<qsizetype> previous(b.size() + 1);
+    std::iota(previous.begin(), previous.end(), 0);
+    for (qsizetype i = 1; i <= a.size(); ++i) {
+        QList<qsizetype> current{i};
+        for (qsizetype j = 1; j <= b.size(); ++j)
+            current << std::min({previous[j] + 1, current[j - 1] + 1,
+                                 previous[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+        previous = current;
+    }
+    return previous.last();
+}
+
+// The speakers an exchange names, in order: "A: ... B: ..." and "A：……B：……".
+QString turns(const QString &textWithTurns, const QRegularExpression &mark)
+{
+    QString out;
+    for (auto it = mark.globalMatch(textWithTurns); it.hasNext();)
+        out += it.next().captured(1);
+    return out;
+}
+
 #define LOAD_PACK(term)                                                                             \
     const Pack pack = loadPack(term);                                                               \
     if (!pack.errors.isEmpty())                                                                     \
@@ -197,6 +262,9 @@ class TestTextbookAssets : public QObject
     Q_OBJECT
 
 private:
+    QList<pronunciation::Heteronym> m_heteronyms;
+    pronunciation::Fixes m_fixes;
+
     static void terms()
     {
         QTest::addColumn<QString>("term");
@@ -211,6 +279,120 @@ private:
     }
 
 private slots:
+    void initTestCase()
+    {
+        QString error;
+        m_heteronyms = pronunciation::heteronyms(&error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        m_fixes = pronunciation::fixes(&error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+    }
+
+    // The readers below must find what they look for and nothing looser, or the checks that use
+    // them could never fail.
+    void tableReadersAreExact_data()
+    {
+        QTest::addColumn<QString>("meaning");
+        QTest::addColumn<QString>("pos");
+        QTest::addColumn<QString>("sense");
+        QTest::newRow("one part of speech") << "v. 原谅" << "v." << "原谅";
+        QTest::newRow("two joined") << "int. & v. 欢迎；你好" << "int. & v." << "欢迎";
+        QTest::newRow("later senses") << "n. 铅；另读 /liːd/：n. 领先；v. 带领" << "n." << "铅";
+        QTest::newRow("no space") << "n.眼泪;泪水" << "n." << "眼泪";
+        QTest::newRow("no part of speech") << "毕业" << "" << "毕业";
+    }
+    void tableReadersAreExact()
+    {
+        QFETCH(QString, meaning);
+        QTEST(pronunciation::leadingPos(meaning), "pos");
+        QTEST(pronunciation::firstSense(meaning), "sense");
+    }
+
+    void compoundStressReader_data()
+    {
+        QTest::addColumn<QString>("ipa");
+        QTest::addColumn<bool>("first");
+        QTest::newRow("first word, rest unmarked") << "ˈdaɪnɪŋ hɔl" << true;
+        QTest::newRow("first word, secondary later") << "ˈpoʊst ˌɔfɪs" << true;
+        QTest::newRow("last word") << "ˌdaɪnɪŋ ˈhɔl" << false;
+        QTest::newRow("both words") << "ˈsit ˈbɛlt" << false;
+        QTest::newRow("unmarked") << "sit bɛlt" << false;
+        QTest::newRow("one word") << "ˈwikɛnd" << false;
+    }
+    void compoundStressReader()
+    {
+        QFETCH(QString, ipa);
+        QTEST(pronunciation::stressedOnFirstWord(ipa), "first");
+    }
+
+    // Each word spelt like another with another sound is listed with both readings, so the list
+    // decides between sounds; a row that only repeats a reading decides nothing.
+    void heteronymsHaveTwoSounds()
+    {
+        QHash<QString, QSet<QString>> sounds;
+        for (const pronunciation::Heteronym &h : std::as_const(m_heteronyms))
+            sounds[h.word].insert(h.us + u'|' + h.uk);
+        QStringList single;
+        for (auto it = sounds.cbegin(); it != sounds.cend(); ++it)
+            if (it->size() < 2)
+                single << it.key();
+        single.sort();
+        QVERIFY2(single.isEmpty(), qPrintable("one sound only: " + firstTen(single)));
+    }
+
+    // An entry of a heteronym is transcribed as the reading of its part of speech and sense.
+    void heteronymsFollowTheirEntry_data() { terms(); }
+    void heteronymsFollowTheirEntry()
+    {
+        QFETCH(QString, term);
+        LOAD_PACK(term);
+
+        Faults faults;
+        const QJsonArray words = pack.entries.value("words");
+        for (qsizetype i = 0; i < words.size(); ++i) {
+            const QJsonObject w = words.at(i).toObject();
+            const QString word = text(w, "word");
+            if (!pronunciation::isHeteronym(m_heteronyms, word))
+                continue;
+            const QString who = label(w, i) + " (" + word + " " + text(w, "part_of_speech") + ")";
+            const auto fits = pronunciation::readingsOf(m_heteronyms, word, text(w, "part_of_speech"),
+                                                        text(w, "meaning_zh"));
+            if (fits.size() != 1)
+                faults.add("heteronym without exactly one reading for its part of speech and sense", who);
+            else if (text(w, "phonetic") != fits.first().us || text(w, "phonetic_uk") != fits.first().uk)
+                faults.add("heteronym not transcribed as its reading", who);
+        }
+        VERIFY_NO_FAULTS(faults);
+    }
+
+    // English stresses a noun of several words on the first (ˈdaɪnɪŋ hɔl), unless a reviewed row
+    // gives another stress (ˌfɝst ˈeɪd).
+    void nounCompoundsStressTheFirstWord_data() { terms(); }
+    void nounCompoundsStressTheFirstWord()
+    {
+        QFETCH(QString, term);
+        LOAD_PACK(term);
+
+        Faults faults;
+        const QJsonArray words = pack.entries.value("words");
+        for (qsizetype i = 0; i < words.size(); ++i) {
+            const QJsonObject w = words.at(i).toObject();
+            const QString word = text(w, "word");
+            const QString pos = text(w, "part_of_speech");
+            if (!pos.startsWith("n.") || word.simplified().count(u' ') < 1)
+                continue;
+            const QString keys[] = {"phonetic", "phonetic_uk"};
+            for (int accent = 0; accent < 2; ++accent) {
+                if (pronunciation::isFixed(m_fixes, word, pos, accent))
+                    continue;
+                if (!pronunciation::stressedOnFirstWord(text(w, keys[accent])))
+                    faults.add("noun compound " + keys[accent] + " not stressed on its first word",
+                               label(w, i) + " (" + word + ")");
+            }
+        }
+        VERIFY_NO_FAULTS(faults);
+    }
+
     void sizes_data() { terms(); }
     void sizes()
     {
@@ -321,6 +503,85 @@ private slots:
         VERIFY_NO_FAULTS(faults);
     }
 
+    // A learner meets each example once a term: no text twice, and no two that differ in one
+    // word only ("We have PE three times a week." beside "... four times a week.").
+    void examplesDiffer_data() { terms(); }
+    void examplesDiffer()
+    {
+        QFETCH(QString, term);
+        LOAD_PACK(term);
+
+        const QList<Example> all = examples(pack);
+        QList<QStringList> words;
+        for (const Example &e : all)
+            words << wordsOf(e.english);
+        Faults faults;
+        for (qsizetype i = 0; i < all.size(); ++i) {
+            for (qsizetype j = i + 1; j < all.size(); ++j) {
+                const QStringList &a = words[i];
+                const QStringList &b = words[j];
+                if (a.isEmpty() || std::abs(a.size() - b.size()) > 1)
+                    continue;
+                const QString pair = all[i].who + " and " + all[j].who + " (\"" + all[j].english + "\")";
+                if (a == b)
+                    faults.add("example or sentence repeats", pair);
+                else if (std::min(a.size(), b.size()) >= 3 && wordDistance(a, b) <= 1)
+                    faults.add("examples one word apart", pair);
+            }
+        }
+        VERIFY_NO_FAULTS(faults);
+    }
+
+    // Two speakers are marked alike in both languages, "A: ... B: ..." and "A：……B：……", and
+    // never with the dashes that leave the English reading as one sentence.
+    void exchangesMarked_data() { terms(); }
+    void exchangesMarked()
+    {
+        QFETCH(QString, term);
+        LOAD_PACK(term);
+
+        static const QRegularExpression englishTurn(QStringLiteral("(?:^|\\s)([AB]):\\s"));
+        static const QRegularExpression chineseTurn(QStringLiteral("([AB])\uff1a"));
+        static const QRegularExpression englishDash(QStringLiteral("(?:^|[.?!]\\s*)\u2014"));
+        static const QRegularExpression chineseDash(QStringLiteral("(?:^|[\u3002\uff1f\uff01])\u2014\u2014"));
+        Faults faults;
+        for (const Example &e : examples(pack)) {
+            const QString en = turns(e.english, englishTurn);
+            const QString zh = turns(e.chinese, chineseTurn);
+            if (e.english.contains(englishDash) || e.chinese.contains(chineseDash))
+                faults.add("turns marked with dashes", e.who);
+            if (en != zh)
+                faults.add("turns differ between English and Chinese", e.who + " (" + en + " / " + zh + ")");
+            else if (!en.isEmpty() && (en.size() < 2 || !QStringLiteral("ABABABAB").startsWith(en)))
+                faults.add("turns do not start with A and take turns", e.who + " (" + en + ")");
+        }
+        VERIFY_NO_FAULTS(faults);
+    }
+
+    // A phrase is taught in one term; a later term teaches another in its place.
+    void phrasesTaughtOnce()
+    {
+        QHash<QString, QString> firstTerm; // lower-cased phrase -> the id that teaches it
+        Faults faults;
+        for (int grade = 7; grade <= 9; ++grade) {
+            for (const char *half : {"a", "b"}) {
+                const QString term = QStringLiteral("grade%1%2").arg(grade).arg(QLatin1String(half));
+                LOAD_PACK(term);
+                QHash<QString, QString> thisTerm;
+                for (const QJsonValue &v : pack.entries.value("phrases")) {
+                    const QJsonObject p = v.toObject();
+                    const QString key = text(p, "phrase").simplified().toLower();
+                    if (firstTerm.contains(key))
+                        faults.add("phrase taught in an earlier term",
+                                   text(p, "id") + " (\"" + text(p, "phrase") + "\" as " + firstTerm[key] + ")");
+                    thisTerm.insert(key, text(p, "id"));
+                }
+                firstTerm.insert(thisTerm);
+            }
+        }
+        VERIFY_NO_FAULTS(faults);
+    }
+
     // The word -> phrase -> sentence links point at entries of the same pack, pairwise.
     void linksResolve_data() { terms(); }
     void linksResolve()
@@ -373,6 +634,38 @@ private slots:
             check("sentence", label(s, i), s, "related_phrases", "related_phrase_ids", phraseIds);
         }
         VERIFY_NO_FAULTS(faults);
+    }
+
+    // Progress is stored under the id: entries added to a term must not move the shipped ones.
+    void shippedIdsStay()
+    {
+        QFile file(QStringLiteral(LUMORA_SOURCE_DIR "/tests/fixtures/shipped_ids.tsv"));
+        QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+        QHash<QString, QHash<QString, QString>> textById; // term -> id -> word or phrase
+        QStringList moved;
+        int checked = 0;
+        while (!file.atEnd()) {
+            const QString line = QString::fromUtf8(file.readLine()).trimmed();
+            if (line.isEmpty() || line.startsWith(u'#'))
+                continue;
+            const QStringList f = line.split(u'\t');
+            QCOMPARE(f.size(), 3);
+            const QString &term = f[0];
+            if (!textById.contains(term)) {
+                LOAD_PACK(term);
+                for (const char *kindName : {"words", "phrases"}) {
+                    const QString key = kind(QString::fromLatin1(kindName)).textKey;
+                    for (const QJsonValue &v : pack.entries.value(QString::fromLatin1(kindName)))
+                        textById[term].insert(text(v.toObject(), "id"), text(v.toObject(), key));
+                }
+            }
+            const QString now = textById[term].value(f[1]);
+            if (now != f[2])
+                moved << QStringLiteral("%1 was \"%2\", is \"%3\"").arg(f[1], f[2], now);
+            ++checked;
+        }
+        QVERIFY(checked > 100);
+        QVERIFY2(moved.isEmpty(), qPrintable(moved.join(u'\n')));
     }
 
     // A word card shows its phrase and sentence, so most words must be used by one.

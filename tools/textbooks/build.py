@@ -5,7 +5,9 @@
 
 TERM is one of grade7a, grade7b ... grade9b; all six by default. --check writes nothing; it
 fails when a sheet has an error or a file on disk is not what the sheet makes. The phonetics
-come from tools/ipa.py, so espeak-ng must be installed.
+come from tools/ipa.py, so espeak-ng must be installed: "phonetic" is American, "phonetic_uk"
+British, both following the reviewed heteronyms.tsv and pronunciations.tsv next to this script
+(see ipa.py for their layout).
 
 A sheet (TERM.txt) has one entry a line, fields split by "|", lists by ";":
 
@@ -21,8 +23,10 @@ links cannot drift from the wording. "links" corrects the finder: "-word" drops 
 matches by spelling only (the direction "left" is not "leave"), "+word" adds one the spelling
 cannot show ("I'd" for "would"). A sentence names the phrases it uses.
 
-Ids are numbered in sheet order and learners' progress hangs on them: once a term has shipped,
-add entries only at the end of a unit's words, phrases or sentences, and never reorder.
+Learners' progress hangs on the ids. ids/TERM.tsv pins each entry's id to its place (unit,
+kind, number in the unit); an entry without a pinned id gets the kind's next free number, and
+building writes it into the table. So: add entries only at the end of a unit's words, phrases
+or sentences, never reorder or delete lines, and commit the table with the sheet.
 """
 
 import json
@@ -51,13 +55,6 @@ NOTE_NOUN = {"words": "词汇", "phrases": "短语", "sentences": "句子"}
 SENTENCE_NOUN_OF_GRADE = {"7": "例句"}
 ORDER_BEFORE_NOTE = {"words": "789", "phrases": "8", "sentences": ""}
 
-# espeak misreads these alone: letters as a word, the other part of speech, "ŋ" before k.
-PHONETIC_FIXES = {
-    "PE": "ˌpiˈi", "live": "lɪv", "welcome": "ˈwɛlkəm", "mooncake": "ˈmunkeɪk",
-    "autumn": "ˈɔtəm", "T-shirt": "ˈtiʃɝt", "yuan": "juˈɑn", "beautiful": "ˈbjutɪfəl",
-    "increase": "ɪnˈkris", "include": "ɪnˈklud", "encourage": "ɪnˈkɝɪdʒ", "outdoor": "ˈaʊtˌdɔr",
-}
-
 # Forms the spelling rules in forms() do not make.
 IRREGULAR = {
     "be": "am is are was were been", "go": "went gone", "do": "did done", "have": "has had",
@@ -84,6 +81,8 @@ IRREGULAR = {
     "travel": "travelled travelling", "quarrel": "quarrelled quarrelling",
     "control": "controlled controlling", "prefer": "preferred preferring",
     "regret": "regretted regretting", "panic": "panicked panicking",
+    "lead": "led", "hang": "hung", "ring": "rang rung", "admit": "admitted admitting",
+    "occur": "occurred occurring",
     "child": "children", "man": "men", "woman": "women", "snowman": "snowmen", "foot": "feet",
     "tooth": "teeth", "mouse": "mice", "leaf": "leaves", "knife": "knives", "wife": "wives",
     "life": "lives", "shelf": "shelves", "thief": "thieves", "wolf": "wolves",
@@ -256,6 +255,8 @@ class Pack:
         self.lists = {kind: [] for kind in KINDS}
         self.word_id, self.phrase_id, self.phrase_words = {}, {}, {}
         self.finder = None  # made once all the words are in
+        self.ids = read_ids(name)
+        self.new_ids = []   # places given an id in this build, to pin in the table
 
     def add_lines(self, units, letter, add):
         """Calls add(unit, n_in_unit, fields) for each line of a kind; returns the problems."""
@@ -268,8 +269,13 @@ class Pack:
                     problems.append(f"{where}: {e}")
         return problems
 
-    def new_id(self, kind):
-        return f"{self.prefix}_{kind[0]}{len(self.lists[kind]) + 1:03d}"
+    def new_id(self, kind, unit, n):
+        place = (unit["code"], kind[0].upper(), n)
+        if place not in self.ids:
+            taken = [int(i[len(self.prefix) + 2:]) for (_, k, _), i in self.ids.items() if k == place[1]]
+            self.ids[place] = f"{self.prefix}_{kind[0]}{max(taken, default=0) + 1:03d}"
+            self.new_ids.append(place)
+        return self.ids[place]
 
     def ending(self, kind, unit, n):
         """The members every entry ends with: source note, place in the unit, book, unit."""
@@ -292,8 +298,8 @@ class Pack:
         word, pos, meaning, core, synonyms, definition, example_en, example_zh = f
         if not 2 <= len(core) <= 8:
             raise SheetError(f"core sense {core!r} is not 2..8 characters")
-        entry = dict(id=self.new_id("words"), word=word, part_of_speech=pos, meaning_zh=meaning,
-                     phonetic="", definition_en=definition, example_en=example_en,
+        entry = dict(id=self.new_id("words", unit, n), word=word, part_of_speech=pos, meaning_zh=meaning,
+                     phonetic="", phonetic_uk="", definition_en=definition, example_en=example_en,
                      example_zh=example_zh, core_sense_zh=core, synonyms=split_list(synonyms),
                      category_code=unit["code"], **self.ending("words", unit, n))
         self.word_id.setdefault(word, entry["id"])
@@ -306,7 +312,7 @@ class Pack:
         related = self.related_words(f, 9)
         if not related:
             raise SheetError(f"phrase {phrase!r} uses none of the term's words")
-        entry = dict(id=self.new_id("phrases"), phrase=phrase, normalized_phrase=normalized,
+        entry = dict(id=self.new_id("phrases", unit, n), phrase=phrase, normalized_phrase=normalized,
                      meaning_zh=meaning, example_en=example_en, example_zh=example_zh,
                      usage_note_zh=usage, related_words=related,
                      related_word_ids=[self.word_id[w] for w in related],
@@ -332,7 +338,7 @@ class Pack:
                 raise SheetError(f"names phrase {p!r} but uses none of its words")
         function_en, function_zh = self.functions[function]
         self.lists["sentences"].append(dict(
-            id=self.new_id("sentences"), sentence_en=english, sentence_zh=chinese,
+            id=self.new_id("sentences", unit, n), sentence_en=english, sentence_zh=chinese,
             normalized_sentence=re.sub(r"[.!?]+$", "", english).lower(),
             category_code=function, category_en=function_en, category_zh=function_zh,
             related_words=related, related_word_ids=[self.word_id[w] for w in related],
@@ -342,8 +348,29 @@ class Pack:
             **self.ending("sentences", unit, n)))
 
 
+def ids_path(name):
+    return os.path.join(HERE, "ids", name + ".tsv")
+
+
+def read_ids(name):
+    """(unit code, W/P/S, number in the unit) -> id, as pinned for the term."""
+    ids = {}
+    text = read_text(ids_path(name)) or ""
+    for line in text.splitlines():
+        if line and not line.startswith("#"):
+            code, letter, n, entry_id = line.split("\t")
+            ids[(code, letter, int(n))] = entry_id
+    return ids
+
+
+def render_ids(name, ids):
+    lines = [f"# {name}: unit, kind, number in the unit -> id. Written by build.py; never edit an id.\n"]
+    lines += [f"{code}\t{letter}\t{n}\t{i}\n" for (code, letter, n), i in ids.items()]
+    return "".join(lines)
+
+
 def build(name, taught_before):
-    """The term's three lists, and the problems found in its sheet."""
+    """The term's three lists, its id table, and the problems found in its sheet."""
     functions, units = read_sheet(name)
     pack = Pack(name, functions)
     problems = pack.add_lines(units, "W", pack.add_word)
@@ -351,7 +378,13 @@ def build(name, taught_before):
     pack.finder = WordFinder(pack.lists["words"])
     problems += pack.add_lines(units, "P", pack.add_phrase)
     problems += pack.add_lines(units, "S", pack.add_sentence)
-    return pack.lists, problems
+    seen = {}
+    for kind in KINDS:
+        for entry in pack.lists[kind]:
+            if entry["id"] in seen:
+                problems.append(f"id {entry['id']} is pinned to two places")
+            seen[entry["id"]] = True
+    return pack.lists, pack.ids, pack.new_ids, problems
 
 
 def repeated_words(words, taught_before):
@@ -375,10 +408,17 @@ def taught_before(name):
     return taught
 
 
-def add_phonetics(words):
-    found = ipa.transcribe([w["word"] for w in words], ipa.VOICES["us"])
-    for w, phonetic in zip(words, found):
-        w["phonetic"] = PHONETIC_FIXES.get(w["word"], phonetic)
+def add_phonetics(words, tables):
+    """Fills the transcriptions; the problems are heteronyms the tables cannot decide."""
+    problems = []
+    for w in words:  # a heteronym without its reading fails its own entry, not the term
+        try:
+            tables.reading(w["word"], w["part_of_speech"], w["meaning_zh"])
+        except ipa.TableError as e:
+            problems.append(f"{w['id']}: {e}")
+    if not problems:
+        ipa.transcribe_entries(words, tables)
+    return problems
 
 
 # ---- writing --------------------------------------------------------------------------------
@@ -408,17 +448,25 @@ def main(argv):
         print(f"unknown term {', '.join(unknown)}\n{__doc__}", file=sys.stderr)
         return 2
     outputs, problems = {}, []
+    try:
+        tables = ipa.Tables()
+    except ipa.TableError as e:
+        print(f"error: {e}", file=sys.stderr)
+        return 1
     for name in names:
         try:
-            lists, found = build(name, taught_before(name))
+            lists, ids, new_ids, found = build(name, taught_before(name))
         except SheetError as e:
-            lists, found = None, [str(e)]
+            lists, ids, new_ids, found = None, None, [], [str(e)]
+        found = found or add_phonetics(lists["words"], tables)
         if found:  # a sheet with errors makes no files, so compare none either
             problems += found
             continue
-        add_phonetics(lists["words"])
         for kind in KINDS:
             outputs[output_path(name, kind)] = render(kind, lists[kind])
+        outputs[ids_path(name)] = render_ids(name, ids)
+        if check and new_ids:
+            problems.append(f"{name}: {len(new_ids)} entries have no pinned id yet (run build.py)")
         print(f"{name}: {len(lists['words'])} words, {len(lists['phrases'])} phrases, "
               f"{len(lists['sentences'])} sentences")
     if check:

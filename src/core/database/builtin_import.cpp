@@ -321,7 +321,7 @@ Row wordRow(const Entry &entry, std::string_view packId)
     row.push_back(entry.text("meaning_zh"));
     row.push_back(Cell::text({}));
     row.push_back(entry.text("phonetic"));
-    row.push_back(Cell::text({}));
+    row.push_back(entry.text("phonetic_uk"));
     row.push_back(entry.text("definition_en"));
     row.push_back(entry.text("example_en"));
     row.push_back(entry.text("example_zh"));
@@ -456,7 +456,7 @@ void bindRow(sqlite::Statement &insert, const Row &row)
 
 } // namespace
 
-void DatabaseHelper::loadBuiltinLearningPacks()
+void DatabaseHelper::loadBuiltinLearningPacks(const std::optional<QString> &only)
 {
     sqlite::Connection &db = database();
     const QString now = m_clock.nowStamp();
@@ -492,8 +492,9 @@ void DatabaseHelper::loadBuiltinLearningPacks()
                                                       "word_count + phrase_count + sentence_count > 0")))
         complete.insert(row.value(QStringLiteral("pack_id")).toString());
 
+    const auto wanted = [&](const QString &packId) { return !complete.contains(packId) && (!only || *only == packId); };
     try {
-        if (!complete.contains(kOgdenPack)) {
+        if (wanted(kOgdenPack)) {
             try {
                 loadOgden(db);
             } catch (const std::exception &error) {
@@ -504,7 +505,7 @@ void DatabaseHelper::loadBuiltinLearningPacks()
 
         for (const char *key : kTextbookKeys) {
             const QString packId = QStringLiteral("fltrp_") + QLatin1String(key);
-            if (!complete.contains(packId))
+            if (wanted(packId))
                 loadTextbookPack(db, QString::fromLatin1(key));
         }
     } catch (...) {

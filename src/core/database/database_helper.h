@@ -86,8 +86,9 @@ public:
     // complete one is not read again. The learner's own tables are never
     // touched. A pack whose files are missing or damaged is logged and left with
     // fewer items; only a failure of the catalogue itself throws. Runs at every
-    // start; with every pack complete it is one query.
-    void loadBuiltinLearningPacks();
+    // start; with every pack complete it is one query. With `only`, the catalogue
+    // and that one pack: a first start shows the learner's pack before the rest.
+    void loadBuiltinLearningPacks(const std::optional<QString> &only = std::nullopt);
 
     // ---- Progress, mistakes and rewards ----
 

@@ -1,5 +1,7 @@
 #include "core/tts_service/tts_service.h"
 
+#include "core/speech/turns.h"
+
 #include <QJSEngine>
 #include <QLoggingCategory>
 
@@ -57,7 +59,7 @@ void TtsService::speakIn(const QString &text, const QString &language, double ra
                          Failed failed)
 {
     const std::weak_ptr<bool> alive = m_alive;
-    initTts([this, alive, text, language, rate, failurePrefix, failed] {
+    initTts([this, alive, text = Turns::spoken(text), language, rate, failurePrefix, failed] {
         if (alive.expired())
             return;
         const auto fail = [alive, failurePrefix, failed](const QString &error) {

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Shapes
 import Lumora
 
 // The learner's growth tree for the number of mastered items. It grows to
@@ -9,15 +8,15 @@ Item {
 
     property int masteredCount: 0
 
-    readonly property alias growth: geometry.growth
-    readonly property alias stage: geometry.stage
+    readonly property alias growth: treeGeometry.growth
+    readonly property alias stage: treeGeometry.stage
     readonly property bool growing: growthAnimation.running
 
-    implicitWidth: geometry.width
-    implicitHeight: geometry.height
+    implicitWidth: treeGeometry.width
+    implicitHeight: treeGeometry.height
 
     GrowthTreeGeometry {
-        id: geometry
+        id: treeGeometry
 
         count: root.masteredCount
         screenHeight: root.Window.height
@@ -27,53 +26,18 @@ Item {
     NumberAnimation {
         id: growthAnimation
 
-        target: geometry
+        target: treeGeometry
         property: "time"
         from: 0
         to: 1
-        duration: geometry.durationMs
+        duration: treeGeometry.durationMs
     }
 
-    // The drawing reaches past its box; the layer is grown by that much so nothing is cut off.
-    Item {
+    // The drawing reaches past its box; the canvas is grown by that much so nothing is cut off.
+    GrowthTreeCanvas {
         anchors.centerIn: parent
-        width: geometry.width + 2 * geometry.bleed
-        height: geometry.height + 2 * geometry.bleed
-        // Shapes are only smoothed on the GPU through a multisampled layer.
-        layer.enabled: true
-        layer.samples: 4
-
-        Item {
-            id: canvas
-
-            x: geometry.bleed
-            y: geometry.bleed
-            width: geometry.width
-            height: geometry.height
-
-            Repeater {
-                model: geometry.partCount
-
-                Shape {
-                    id: piece
-
-                    required property int index
-                    readonly property var part: geometry.parts[index]
-
-                    anchors.fill: parent
-
-                    ShapePath {
-                        fillColor: piece.part ? piece.part.fillColor : "transparent"
-                        strokeColor: piece.part ? piece.part.strokeColor : "transparent"
-                        strokeWidth: piece.part ? piece.part.strokeWidth : -1
-                        capStyle: piece.part && piece.part.roundCap ? ShapePath.RoundCap : ShapePath.FlatCap
-
-                        PathSvg {
-                            path: piece.part ? piece.part.path : ""
-                        }
-                    }
-                }
-            }
-        }
+        width: treeGeometry.width + 2 * treeGeometry.bleed
+        height: treeGeometry.height + 2 * treeGeometry.bleed
+        geometry: treeGeometry
     }
 }

@@ -21,28 +21,6 @@ const QColor kFruitRed(0xFF, 0x52, 0x52);
 const QColor kFlowerPink(0xFF, 0x40, 0x81);
 const QColor kAmber(0xFF, 0xC1, 0x07);
 
-const char *kindName(TreePart::Kind kind)
-{
-    switch (kind) {
-    case TreePart::Ground: return "ground";
-    case TreePart::Seed: return "seed";
-    case TreePart::Shoot: return "shoot";
-    case TreePart::Stem: return "stem";
-    case TreePart::Leaf: return "leaf";
-    case TreePart::Trunk: return "trunk";
-    case TreePart::Branch: return "branch";
-    case TreePart::Foliage: return "foliage";
-    case TreePart::Fruit: return "fruit";
-    case TreePart::Flower: return "flower";
-    }
-    return "";
-}
-
-QString number(qreal value)
-{
-    return QString::number(value, 'f', 2);
-}
-
 TreePart filled(TreePart::Kind kind, QPainterPath path, const QColor &colour)
 {
     TreePart part;
@@ -83,34 +61,6 @@ QPainterPath circle(QPointF centre, qreal radius)
 }
 
 } // namespace
-
-QString svgPathData(const QPainterPath &path)
-{
-    QString data;
-    for (int i = 0; i < path.elementCount(); ++i) {
-        const QPainterPath::Element e = path.elementAt(i);
-        switch (e.type) {
-        case QPainterPath::MoveToElement:
-            data += QLatin1String("M") + number(e.x) + u' ' + number(e.y) + u' ';
-            break;
-        case QPainterPath::LineToElement:
-            data += QLatin1String("L") + number(e.x) + u' ' + number(e.y) + u' ';
-            break;
-        case QPainterPath::CurveToElement: {
-            // A cubic segment is stored as three elements: two controls and the end point.
-            const QPainterPath::Element c2 = path.elementAt(i + 1);
-            const QPainterPath::Element end = path.elementAt(i + 2);
-            data += QLatin1String("C") + number(e.x) + u' ' + number(e.y) + u' ' + number(c2.x) + u' '
-                    + number(c2.y) + u' ' + number(end.x) + u' ' + number(end.y) + u' ';
-            i += 2;
-            break;
-        }
-        case QPainterPath::CurveToDataElement:
-            break;
-        }
-    }
-    return data.trimmed();
-}
 
 GrowthTreeGeometry::GrowthTreeGeometry(QObject *parent)
     : QObject(parent)
@@ -261,28 +211,8 @@ qreal GrowthTreeGeometry::growth() const
     return m_from + (m_to - m_from) * m_curve.valueForProgress(m_time);
 }
 
-QVariantList GrowthTreeGeometry::partsForQml() const
-{
-    QVariantList list;
-    list.reserve(m_parts.size());
-    for (const TreePart &part : m_parts) {
-        list.append(QVariantMap{
-            {QStringLiteral("kind"), QString::fromLatin1(kindName(part.kind))},
-            {QStringLiteral("path"), svgPathData(part.path)},
-            {QStringLiteral("fillColor"), part.fill.isValid() ? part.fill : QColor(Qt::transparent)},
-            {QStringLiteral("strokeColor"), part.stroke.isValid() ? part.stroke : QColor(Qt::transparent)},
-            {QStringLiteral("strokeWidth"), part.stroke.isValid() ? part.strokeWidth : -1.0},
-            {QStringLiteral("roundCap"), part.roundCap},
-        });
-    }
-    return list;
-}
-
 void GrowthTreeGeometry::rebuild()
 {
-    const qsizetype before = m_parts.size();
     m_parts = partsFor(m_count, growth(), canvasSize(m_screenHeight));
-    if (m_parts.size() != before)
-        emit partCountChanged();
     emit partsChanged();
 }

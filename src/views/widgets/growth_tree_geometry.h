@@ -6,11 +6,7 @@
 #include <QObject>
 #include <QPainterPath>
 #include <QSizeF>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
-
-// SVG path data ("M x y L … C … Z") for a painter path, as QtQuick.Shapes' PathSvg reads it.
-QString svgPathData(const QPainterPath &path);
 
 // One filled or stroked piece of the growth tree, in canvas coordinates.
 struct TreePart
@@ -23,6 +19,8 @@ struct TreePart
     QColor stroke;  // invalid: not stroked
     qreal strokeWidth = 0;
     bool roundCap = false;
+
+    bool operator==(const TreePart &) const = default;
 };
 
 // The growth tree's drawing and its growth animation. QML owns the 1.2 s
@@ -42,8 +40,6 @@ class GrowthTreeGeometry : public QObject
     Q_PROPERTY(qreal growth READ growth NOTIFY growthChanged)
     Q_PROPERTY(qreal target READ target NOTIFY countChanged)
     Q_PROPERTY(Stage stage READ stage NOTIFY countChanged)
-    Q_PROPERTY(int partCount READ partCount NOTIFY partCountChanged)
-    Q_PROPERTY(QVariantList parts READ partsForQml NOTIFY partsChanged)
 
 public:
     enum Stage { SeedStage, SproutStage, SaplingStage, TreeStage, FruitingStage };
@@ -77,15 +73,12 @@ public:
     qreal growth() const;
     qreal target() const { return m_to; }
     Stage stage() const { return stageFor(m_count); }
-    int partCount() const { return int(m_parts.size()); }
     const QList<TreePart> &parts() const { return m_parts; }
-    QVariantList partsForQml() const;
 
 signals:
     void countChanged();
     void growthChanged();
     void sizeChanged();
-    void partCountChanged();
     void partsChanged();
     // The controller is to run again from its beginning.
     void growthRestarted();
