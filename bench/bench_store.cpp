@@ -280,11 +280,12 @@ void BM_DayRefreshPart(benchmark::State &state)
         [&] { benchmark::DoNotOptimize(db.getTodayReviewItems(pack, QStringLiteral("word"), 3)); },
         [&] { benchmark::DoNotOptimize(db.getActiveMistakes(pack, MistakeBookModel::kPageSize)); },
         [&] { benchmark::DoNotOptimize(db.getPackUnits(pack)); },
+        [&] { benchmark::DoNotOptimize(db.getWeeklyStats(pack)); }, // the parent report, when opened
     };
     for (auto _ : state)
         parts[state.range(0)]();
 }
-BENCHMARK(BM_DayRefreshPart)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DayRefreshPart)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
 
 const char *const kShippedPacks[] = {"ogden_850",     "fltrp_grade7a", "fltrp_grade7b", "fltrp_grade8a",
                                       "fltrp_grade8b", "fltrp_grade9a", "fltrp_grade9b"};
