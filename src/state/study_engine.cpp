@@ -116,7 +116,7 @@ QFuture<void> StudyEngine::refreshAllData()
             loaded.isLoading = false;
             loaded.stats = db.getStudyStatistics(packId);
             loaded.categoryMastery = db.getMasteryByCategories(packId);
-            loaded.activeMistakes = db.getActiveMistakes(packId);
+            loaded.activeMistakeCount = db.countActiveMistakes(packId);
             loaded.rewards = db.getRewards();
             loaded.consecutiveDays = db.getGlobalConsecutiveDays();
             // The stored session is what completes a day; the mark only saves the look-up.

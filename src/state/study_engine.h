@@ -2,7 +2,6 @@
 
 #include "core/database/statistics.h"
 #include "data/records/enums.h"
-#include "data/records/mistake.h"
 #include "data/records/phrase.h"
 #include "data/records/reward.h"
 #include "data/records/sentence.h"
@@ -36,7 +35,7 @@ struct StudyState
     Q_PROPERTY(int reviewPhraseCount READ reviewPhraseCount)
     Q_PROPERTY(int newSentenceCount READ newSentenceCount)
     Q_PROPERTY(int reviewSentenceCount READ reviewSentenceCount)
-    Q_PROPERTY(int activeMistakeCount READ activeMistakeCount)
+    Q_PROPERTY(int activeMistakeCount MEMBER activeMistakeCount)
 
 public:
     bool isInitialized = false;
@@ -52,7 +51,8 @@ public:
     QList<CategoryMastery> categoryMastery;
     int consecutiveDays = 0;
     QList<Reward> rewards;
-    QList<Mistake> activeMistakes;
+    // The mistakes book reads its rows a page at a time; the day only counts them.
+    int activeMistakeCount = 0;
     bool isTodayCompleted = false;
 
     int newWordCount() const { return int(todayNewWords.size()); }
@@ -61,7 +61,6 @@ public:
     int reviewPhraseCount() const { return int(todayReviewPhrases.size()); }
     int newSentenceCount() const { return int(todayNewSentences.size()); }
     int reviewSentenceCount() const { return int(todayReviewSentences.size()); }
-    int activeMistakeCount() const { return int(activeMistakes.size()); }
 };
 
 // The study engine for one pack: turns card feedback and quiz answers into

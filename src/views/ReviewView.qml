@@ -311,7 +311,7 @@ Page {
         // Mistakes book.
         Item {
             objectName: "mistakesBook"
-            readonly property bool empty: vm.mistakeRows.length === 0
+            readonly property bool empty: vm.mistakes.totalCount === 0
 
             ColumnLayout {
                 objectName: "noMistakes"
@@ -361,10 +361,12 @@ Page {
                     spacing: 8
                     topMargin: 12
                     bottomMargin: 12
-                    model: vm.mistakeRows
+                    model: vm.mistakes
                     delegate: Card {
                         id: row
-                        required property var modelData
+                        required property string title
+                        required property string meaning
+                        required property string detail
                         required property int index
                         x: 16
                         width: mistakeList.width - 32
@@ -385,7 +387,7 @@ Page {
                                 Label {
                                     Layout.fillWidth: true
                                     visible: text !== ""
-                                    text: row.modelData.title
+                                    text: row.title
                                     textFormat: Text.PlainText
                                     color: page.theme.primary
                                     font: Theme.headingFont(Theme.textSize.title, Font.Bold)
@@ -394,7 +396,7 @@ Page {
                                 Label {
                                     Layout.fillWidth: true
                                     visible: text !== ""
-                                    text: row.modelData.meaning
+                                    text: row.meaning
                                     textFormat: Text.PlainText
                                     color: page.theme.onSurface
                                     font: Theme.restyled(page.theme.bodyMedium.font, Theme.textSize.body)
@@ -404,7 +406,7 @@ Page {
                                 }
                                 Label {
                                     Layout.fillWidth: true
-                                    text: row.modelData.detail
+                                    text: row.detail
                                     textFormat: Text.PlainText
                                     color: page.theme.hint
                                     font: Theme.restyled(page.theme.bodySmall.font, Theme.textSize.caption)

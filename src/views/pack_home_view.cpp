@@ -86,7 +86,7 @@ QVariantList PackHomeViewModel::entries() const
 
 QString PackHomeViewModel::mistakesLine() const
 {
-    return tr("%1 个未解决").arg(m_study.activeMistakeCount());
+    return tr("%1 个未解决").arg(m_study.activeMistakeCount);
 }
 
 QVariantList PackHomeViewModel::units() const

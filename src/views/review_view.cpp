@@ -26,6 +26,8 @@ QString loadFailedText()
 ReviewViewModel::ReviewViewModel(QObject *parent)
     : QObject(parent), m_random(QRandomGenerator::global()->generate())
 {
+    m_book.setDetailText(&ReviewViewModel::mistakeDetail);
+    connect(&m_book, &MistakeBookModel::changed, this, &ReviewViewModel::mistakesChanged);
 }
 
 QString ReviewViewModel::spellingHint(const QString &word)
@@ -113,11 +115,12 @@ QStringList ReviewViewModel::drawOptions(const QString &answer, const QStringLis
 
 void ReviewViewModel::setStudyState(const StudyState &state)
 {
-    const bool mistakesMoved = state.activeMistakes != m_studyState.activeMistakes;
     m_studyState = state;
     emit studyStateChanged();
-    if (mistakesMoved)
-        emit mistakesChanged();
+    // Every published day follows a write or a new pack: the book reads its rows again.
+    m_book.setPack(state.packId);
+    if (state.isInitialized)
+        m_book.reload();
 }
 
 void ReviewViewModel::setPackState(const PackState &state)
@@ -131,6 +134,8 @@ void ReviewViewModel::setSettings(const AppSettings &settings)
     m_settings = settings;
     emit settingsChanged();
     // The translator of the new script is in place by now; everything composed here is read again.
+    m_book.setScript(settings.chineseScript);
+    m_book.retranslate();
     emit mistakesChanged();
     emit quizChanged();
 }
@@ -175,26 +180,17 @@ QVariantList ReviewViewModel::dashboardCards() const
     return list;
 }
 
-QVariantList ReviewViewModel::mistakeRows() const
+QString ReviewViewModel::mistakeDetail(const Mistake &mistake)
 {
-    QVariantList rows;
-    for (const Mistake &mistake : m_studyState.activeMistakes) {
-        // A kind this build does not know (a row from elsewhere) shows as stored.
-        const std::optional<QuizMode> mode = quizModeFromStorage(mistake.mistakeType);
-        const QString modeText = mode ? modeName(*mode) : mistake.mistakeType;
-        rows.append(QVariantMap{
-            {QStringLiteral("title"), mistake.wordText()},
-            {QStringLiteral("meaning"), mistake.meaningIn(m_settings.chineseScript)},
-            {QStringLiteral("detail"),
-             tr("次错误: %1  |  模式: %2").arg(QString::number(mistake.mistakeCount), modeText)},
-        });
-    }
-    return rows;
+    // A kind this build does not know (a row from elsewhere) shows as stored.
+    const std::optional<QuizMode> mode = quizModeFromStorage(mistake.mistakeType);
+    const QString modeText = mode ? modeName(*mode) : mistake.mistakeType;
+    return tr("次错误: %1  |  模式: %2").arg(QString::number(mistake.mistakeCount), modeText);
 }
 
 QString ReviewViewModel::mistakeHeader() const
 {
-    return tr("%1 个错词需要消灭").arg(m_studyState.activeMistakes.size());
+    return tr("%1 个错词需要消灭").arg(m_book.totalCount());
 }
 
 QString ReviewViewModel::summaryTitle() const
@@ -263,9 +259,10 @@ void ReviewViewModel::startPackQuiz(QuizMode mode)
 void ReviewViewModel::retry(int row)
 {
     // A kind this build does not know runs like a card: a meaning choice that moves no score.
-    const QuizMode mode =
-        quizModeFromStorage(m_studyState.activeMistakes.value(row).mistakeType).value_or(QuizMode::Card);
-    startQuiz(mode, retryItems(m_studyState.activeMistakes, row));
+    // The other items of the round are the rows the book has read so far.
+    const QList<Mistake> &rows = m_book.loaded();
+    const QuizMode mode = quizModeFromStorage(rows.value(row).mistakeType).value_or(QuizMode::Card);
+    startQuiz(mode, retryItems(rows, row));
 }
 
 void ReviewViewModel::startQuiz(QuizMode mode, const QList<QuizItem> &items, std::optional<QStringList> wordTexts)

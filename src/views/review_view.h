@@ -4,6 +4,7 @@
 #include "state/app_settings.h"
 #include "state/pack_manager.h"
 #include "state/study_engine.h"
+#include "views/mistake_book_model.h"
 
 #include <QColor>
 #include <QFuture>
@@ -40,7 +41,8 @@ class ReviewViewModel : public QObject
     Q_PROPERTY(AppSettings settings READ settings WRITE setSettings NOTIFY settingsChanged)
 
     Q_PROPERTY(QVariantList dashboardCards READ dashboardCards NOTIFY settingsChanged)
-    Q_PROPERTY(QVariantList mistakeRows READ mistakeRows NOTIFY mistakesChanged)
+    // The mistakes book: the pack's open mistakes, read a page at a time.
+    Q_PROPERTY(MistakeBookModel *mistakes READ mistakes CONSTANT)
     Q_PROPERTY(QString mistakeHeader READ mistakeHeader NOTIFY mistakesChanged)
 
     Q_PROPERTY(bool quizRunning READ quizRunning NOTIFY quizChanged)
@@ -86,6 +88,8 @@ public:
     static QString titleForMode(QuizMode mode);
     static bool showsMeaningPrompt(QuizMode mode) { return mode != QuizMode::Listening && mode != QuizMode::Spelling; }
     static QuizItem itemFromMistake(const Mistake &mistake);
+    // A book row's line under the meaning: how often, and in which kind of answer.
+    static QString mistakeDetail(const Mistake &mistake);
     // The tapped mistake first, then the other entries on a different item, in list order.
     static QList<QuizItem> retryItems(const QList<Mistake> &mistakes, int tapped);
     // The answer and up to three other distinct texts of the pool, shuffled.
@@ -101,7 +105,11 @@ public:
     Q_INVOKABLE static int startTab(int initialTab, int sharedTab) { return initialTab == 0 ? sharedTab : initialTab; }
 
     // Test seams; the app uses the shared executor, engine, speech and a random seed.
-    void setExecutor(DatabaseExecutor *executor) { m_executor = executor; }
+    void setExecutor(DatabaseExecutor *executor)
+    {
+        m_executor = executor;
+        m_book.setExecutor(executor);
+    }
     void setStudy(StudyEngine *study) { m_study = study; }
     void setSpeaker(Speaker speaker) { m_speaker = std::move(speaker); }
     void setSeed(quint32 seed) { m_random.seed(seed); }
@@ -119,7 +127,7 @@ public:
     QString packId() const { return m_packState.packIdOrFallback(); }
 
     QVariantList dashboardCards() const;
-    QVariantList mistakeRows() const;
+    MistakeBookModel *mistakes() { return &m_book; }
     QString mistakeHeader() const;
 
     bool quizRunning() const { return m_running; }
@@ -188,6 +196,7 @@ private:
     void refreshBook();
 
     StudyState m_studyState;
+    MistakeBookModel m_book;
     PackState m_packState;
     AppSettings m_settings;
     DatabaseExecutor *m_executor = nullptr;

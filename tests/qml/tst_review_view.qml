@@ -67,9 +67,10 @@ TestCase {
         waitForState()
         const page = build({ initialTab: 1 })
         const count = AppContext.study.state.activeMistakeCount
-        compare(findChild(page, "noMistakes").visible, count === 0)
+        // The book reads its rows on the database thread after the page is built.
+        tryCompare(findChild(page, "noMistakes"), "visible", count === 0)
         if (count > 0)
-            compare(findChild(page, "mistakesHeader").text, count + " 个错词需要消灭")
+            tryCompare(findChild(page, "mistakesHeader"), "text", count + " 个错词需要消灭")
         compare(findChild(page, "reviewTab1").text, "错题本")
         compare(findChild(page, "reviewTitle").text, "强化练习 & 错题")
     }

@@ -200,12 +200,13 @@ private slots:
         QCOMPARE(uniqueConstraints(db, "item_progress"), QStringList{"user_id,pack_id,item_type,item_id"});
         for (const char *table : {"mistake_items", "study_sessions", "rewards"})
             QCOMPARE(uniqueConstraints(db, table), QStringList{});
-        // Beside the UNIQUE keys only the lookup indexes of the daily queries.
+        // Beside the UNIQUE keys only the lookup indexes of the daily queries and figures.
         QStringList indexes;
         for (const RowMap &row : db.select("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name"))
             indexes.append(row.value("name").toString());
-        QCOMPARE(indexes, (QStringList{"item_progress_by_item", "item_progress_by_review", "open_mistakes",
-                                       "phrases_by_pack", "sentences_by_pack", "words_by_pack"}));
+        QCOMPARE(indexes, (QStringList{"item_progress_by_item", "item_progress_by_review", "item_progress_by_status",
+                                       "open_mistakes", "phrases_by_pack", "sentences_by_pack", "words_by_category",
+                                       "words_by_item", "words_by_pack", "words_by_unit"}));
         QCOMPARE(db.select("SELECT name FROM sqlite_master WHERE sql LIKE '%AUTOINCREMENT%'").size(), 8);
     }
 

@@ -29,6 +29,8 @@ private slots:
             << C::Sentences
             << QByteArray(R"({"sentences":[{"id":"s1","sentence_zh":"你好"},{"id":"s2","sentence_en":"Hi"}]})") << 30
             << QStringList{"s1"};
+        QTest::newRow("a repeated member: the last counts")
+            << C::Words << QByteArray(R"({"words":[{"id":1,"word":"a","id":"w2"}]})") << 27 << QStringList{"w2"};
         QTest::newRow("no member") << C::Words << QByteArray(R"({"phrases":[{"id":1,"phrase":"x"}]})") << 27
                                    << QStringList{};
     }
@@ -88,6 +90,11 @@ private slots:
         QTest::newRow("word not a string") << QByteArray(R"({"words":[{"id":1,"word":5}]})");
         QTest::newRow("list not an array") << QByteArray(R"({"words":[{"id":1,"word":"a","synonyms":"b"}]})");
         QTest::newRow("object in a column") << QByteArray(R"({"words":[{"id":1,"word":"a","grade":{}}]})");
+        QTest::newRow("a bare number") << QByteArray("5");
+        QTest::newRow("text not UTF-8") << QByteArray("{\"words\":[{\"id\":1,\"word\":\"\xff\"}]}");
+        QTest::newRow("more after the document") << QByteArray(R"({"words":[]} [])");
+        // Read without recursion: nesting this deep is refused, not a crash.
+        QTest::newRow("deep nesting") << QByteArray(200000, '[');
     }
 
     void damagedFilesAreRefused()

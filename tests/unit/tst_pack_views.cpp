@@ -191,7 +191,7 @@ private slots:
         PackHomeViewModel vm;
         vm.setPackState(loadedWith(pack("p", 250, phrases, sentences)));
         StudyState study;
-        study.activeMistakes = QList<Mistake>(3);
+        study.activeMistakeCount = 3;
         vm.setStudyState(study);
         const QVariantList entries = vm.entries();
         QTEST(types(entries), "kinds");

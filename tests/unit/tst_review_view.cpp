@@ -8,6 +8,8 @@
 #include "views/review_view.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -94,6 +96,64 @@ void insertContent(DatabaseHelper &db, const TableSchema &table, const QVariantM
     db.database().insert(table.name(), columns);
 }
 
+// The book's rows by role name, once its last read has landed.
+QList<QVariantMap> bookRows(ReviewViewModel &vm)
+{
+    MistakeBookModel *book = vm.mistakes();
+    if (!awaitFuture(book->pendingRead()))
+        return {};
+    QList<QVariantMap> rows;
+    const QHash<int, QByteArray> names = book->roleNames();
+    for (int i = 0; i < book->rowCount(); ++i) {
+        QVariantMap row;
+        for (auto it = names.cbegin(); it != names.cend(); ++it)
+            row.insert(QString::fromUtf8(it.value()), book->data(book->index(i), it.key()));
+        rows.append(row);
+    }
+    return rows;
+}
+
+QStringList bookIds(ReviewViewModel &vm)
+{
+    QStringList ids;
+    for (const QVariantMap &row : bookRows(vm))
+        ids.append(row["itemId"].toString());
+    return ids;
+}
+
+// A mistakes book over a store: the words its rows join, and the mistakes,
+// each one newer than the next in list order.
+struct Book
+{
+    StoreFixture store;
+    DatabaseExecutor executor{store.db()};
+    ReviewViewModel vm;
+
+    explicit Book(const QList<Mistake> &mistakes, const QHash<QString, QString> &meanings = {})
+    {
+        store.db().transaction([&] {
+            QSet<QString> words;
+            for (qsizetype i = 0; i < mistakes.size(); ++i) {
+                Mistake m = mistakes.at(i);
+                if (m.itemType == QLatin1String("word") && !words.contains(m.itemId)) {
+                    words.insert(m.itemId);
+                    insertContent(store.db(), Tables::words(),
+                                  {{"pack_id", kPack}, {"raw_id", m.itemId}, {"word", m.itemId},
+                                   {"meaning_zh_cn", meanings.value(m.itemId)}});
+                }
+                m.word.reset();
+                m.lastMistakeAt = QDateTime(QDate(2026, 12, 15), QTime(8, 0)).addSecs(-i).toString(Qt::ISODateWithMs);
+                store.db().addMistake(m);
+            }
+        });
+        vm.setExecutor(&executor);
+        StudyState state;
+        state.packId = kPack;
+        state.isInitialized = true;
+        vm.setStudyState(state);
+    }
+};
+
 // A temp database holding one pack of hand-made words, an engine over it and
 // the view-model wired to both.
 struct Quiz
@@ -124,10 +184,10 @@ struct Quiz
         }
         study = std::make_unique<StudyEngine>(kPack, executor, preferences, nullptr, nullptr);
         awaitFuture(study->initialLoad());
+        vm.setExecutor(&executor); // before the state: the book reads through it
         QObject::connect(study.get(), &StudyEngine::stateChanged, &vm,
                          [this] { vm.setStudyState(study->state()); });
         vm.setStudyState(study->state());
-        vm.setExecutor(&executor);
         vm.setStudy(study.get());
         vm.setSpeaker([this](const QString &text, const QString &, double) { spoken.append(text); });
         vm.setSeed(7);
@@ -150,7 +210,9 @@ struct Quiz
     }
     bool retry(const QString &itemId, const QString &mode)
     {
-        const QList<Mistake> open = study->state().activeMistakes;
+        if (!awaitFuture(vm.mistakes()->pendingRead()))
+            return false;
+        const QList<Mistake> open = vm.mistakes()->loaded();
         for (int row = 0; row < open.size(); ++row) {
             if (open.at(row).itemId == itemId && open.at(row).mistakeType == mode) {
                 vm.retry(row);
@@ -331,27 +393,85 @@ private slots:
 
     void mistakeRows()
     {
-        ReviewViewModel vm;
-        StudyState state;
-        state.activeMistakes = {mistake("w1", "spelling", 2), mistake("p1", "card", 1, "phrase"),
-                                mistake("w2", "ai_practice"), mistake("w3", "drawing", 3)};
-        state.activeMistakes[0].meaning = QStringLiteral("苹果");
-        vm.setStudyState(state);
-        QCOMPARE(vm.mistakeHeader(), "4 个错词需要消灭");
-        const QVariantList rows = vm.mistakeRows();
+        Book book({mistake("w1", "spelling", 2), mistake("p1", "card", 1, "phrase"), mistake("w2", "ai_practice"),
+                   mistake("w3", "drawing", 3)},
+                  {{"w1", QStringLiteral("苹果")}});
+        const QList<QVariantMap> rows = bookRows(book.vm);
+        QCOMPARE(book.vm.mistakeHeader(), "4 个错词需要消灭");
         QCOMPARE(rows.size(), 4);
-        QCOMPARE(rows[0].toMap()["title"].toString(), "w1");
-        QCOMPARE(rows[0].toMap()["meaning"].toString(), "苹果");
-        QCOMPARE(rows[1].toMap()["title"].toString(), QString()); // a phrase has no joined word
+        QCOMPARE(rows[0]["title"].toString(), "w1");
+        QCOMPARE(rows[0]["meaning"].toString(), "苹果");
+        QCOMPARE(rows[1]["title"].toString(), QString()); // a phrase has no joined word
         // The kind reads by its name; one this build does not know shows as stored.
-        QCOMPARE(rows[0].toMap()["detail"].toString(), "次错误: 2  |  模式: 拼写冲关");
-        QCOMPARE(rows[1].toMap()["detail"].toString(), "次错误: 1  |  模式: 单词卡片");
-        QCOMPARE(rows[2].toMap()["detail"].toString(), "次错误: 1  |  模式: AI 魔法小测");
-        QCOMPARE(rows[3].toMap()["detail"].toString(), "次错误: 3  |  模式: drawing");
+        QCOMPARE(rows[0]["detail"].toString(), "次错误: 2  |  模式: 拼写冲关");
+        QCOMPARE(rows[1]["detail"].toString(), "次错误: 1  |  模式: 单词卡片");
+        QCOMPARE(rows[2]["detail"].toString(), "次错误: 1  |  模式: AI 魔法小测");
+        QCOMPARE(rows[3]["detail"].toString(), "次错误: 3  |  模式: drawing");
 
         // Content follows the script through the record, not the translator.
-        vm.setSettings(settingsIn(ChineseScript::Traditional));
-        QCOMPARE(vm.mistakeRows().first().toMap()["meaning"].toString(), "蘋果");
+        QSignalSpy changed(book.vm.mistakes(), &QAbstractItemModel::dataChanged);
+        book.vm.setSettings(settingsIn(ChineseScript::Traditional));
+        QVERIFY(!changed.isEmpty());
+        QCOMPARE(bookRows(book.vm).first()["meaning"].toString(), "蘋果");
+    }
+
+    // A long book is read a page at a time as the list asks for more, newest
+    // first with no row twice, ties in time broken by the later entry.
+    void largeBookLoadsPageByPage()
+    {
+        constexpr int kMistakes = 2 * MistakeBookModel::kPageSize + 20;
+        QList<Mistake> mistakes;
+        QStringList expected;
+        for (int i = 0; i < kMistakes; ++i)
+            mistakes.append(mistake(QStringLiteral("w%1").arg(i), "spelling"));
+        // Each second holds three entries, the later one first.
+        for (int second = 0; second * 3 < kMistakes; ++second) {
+            for (int i = qMin(kMistakes, second * 3 + 3) - 1; i >= second * 3; --i)
+                expected.append(QStringLiteral("w%1").arg(i));
+        }
+        Book book(mistakes);
+        // Three entries share each second: a page must still continue exactly.
+        book.store.db().database().execute(
+            "UPDATE mistake_items SET last_mistake_at = '2026-12-15T08:00:' || printf('%02d', 59 - (id - 1) / 3) || '.000'");
+        book.vm.mistakes()->reload();
+        MistakeBookModel *model = book.vm.mistakes();
+        QCOMPARE(bookIds(book.vm), expected.mid(0, MistakeBookModel::kPageSize));
+        QCOMPARE(model->totalCount(), kMistakes);
+        QCOMPARE(book.vm.mistakeHeader(), QStringLiteral("%1 个错词需要消灭").arg(kMistakes));
+        for (int page = 2; page <= 3; ++page) {
+            QVERIFY(model->canFetchMore({}));
+            model->fetchMore({});
+            QVERIFY(!model->canFetchMore({})); // one page at a time
+            QCOMPARE(bookIds(book.vm), expected.mid(0, qMin(kMistakes, page * MistakeBookModel::kPageSize)));
+        }
+        QVERIFY(!model->canFetchMore({}));
+    }
+
+    // Resolving a mistake reaches the book through the engine's new day: the
+    // count drops and the row leaves, the pages read so far stay read.
+    void resolvingUpdatesCountAndRows()
+    {
+        QList<Mistake> mistakes;
+        for (int i = 0; i < MistakeBookModel::kPageSize + 10; ++i)
+            mistakes.append(mistake(QStringLiteral("w%1").arg(i), "meaning"));
+        Quiz quiz({"apple", "go"}, mistakes);
+        MistakeBookModel *model = quiz.vm.mistakes();
+        QStringList ids = bookIds(quiz.vm);
+        QCOMPARE(ids.size(), MistakeBookModel::kPageSize);
+        QCOMPARE(model->totalCount(), MistakeBookModel::kPageSize + 10);
+        const QString resolved = ids.at(1);
+        const QString next = QStringLiteral("w%1").arg(9); // the first row of the next page
+        QVERIFY(!ids.contains(next));
+
+        QSignalSpy changed(&quiz.vm, &ReviewViewModel::mistakesChanged);
+        QVERIFY(awaitFuture(quiz.study->resolveMistake(resolved, QuizMode::Meaning)));
+        ids = bookIds(quiz.vm);
+        QCOMPARE(model->totalCount(), MistakeBookModel::kPageSize + 9);
+        QCOMPARE(quiz.vm.mistakeHeader(), QStringLiteral("%1 个错词需要消灭").arg(MistakeBookModel::kPageSize + 9));
+        QCOMPARE(ids.size(), MistakeBookModel::kPageSize);
+        QVERIFY(!ids.contains(resolved));
+        QCOMPARE(ids.last(), next);
+        QVERIFY(!changed.isEmpty());
     }
 
     void dashboardEntries()
@@ -381,10 +501,9 @@ private slots:
     // every text they compose must be read again, whole, through tr().
     void textsFollowTheTranslator()
     {
-        ReviewViewModel vm;
-        StudyState state;
-        state.activeMistakes = {mistake("w1", "meaning", 2)};
-        vm.setStudyState(state);
+        Book book({mistake("w1", "meaning", 2)});
+        ReviewViewModel &vm = book.vm;
+        QCOMPARE(bookRows(vm).size(), 1);
         LearningTipsViewModel tips;
         tips.setUserName("小明");
         QSignalSpy mistakes(&vm, &ReviewViewModel::mistakesChanged);
@@ -404,7 +523,7 @@ private slots:
         QCOMPARE(greeting.size(), 1);
 
         QCOMPARE(vm.mistakeHeader(), "<1 个错词需要消灭>");
-        QCOMPARE(vm.mistakeRows().first().toMap()["detail"].toString(), "<次错误: 2  |  模式: <词义选择>>");
+        QCOMPARE(bookRows(vm).first()["detail"].toString(), "<次错误: 2  |  模式: <词义选择>>");
         QCOMPARE(ReviewViewModel::titleForMode(QuizMode::Listening), "<强化训练: <听音识词>>");
         QCOMPARE(vm.dashboardCards().first().toMap()["title"].toString(), "🧙\u200D♂️ <学习魔法卡片>");
         QCOMPARE(tips.greeting(), "<Hey 小明，掌握这些神奇的“学习魔法”，能让你的英语学得轻松又好玩哦！✨>");
@@ -458,11 +577,11 @@ private slots:
         blocker.close();
         DatabaseHelper broken(dir.filePath("file/lumora.db"));
         DatabaseExecutor executor(broken);
-        ReviewViewModel vm;
+        // The book was read while the store could still be read.
+        Book book({mistake("w1", "meaning")});
+        ReviewViewModel &vm = book.vm;
+        QCOMPARE(bookRows(vm).size(), 1);
         vm.setExecutor(&executor);
-        StudyState state;
-        state.activeMistakes = {mistake("w1", "meaning")};
-        vm.setStudyState(state);
         QSignalSpy messages(&vm, &ReviewViewModel::message);
         if (retry)
             vm.retry(0);
@@ -550,7 +669,7 @@ private slots:
         QCOMPARE(quiz.openMistakes(), QStringList{"w1/spellingx1:"});
         quiz.vm.next();
         QVERIFY(quiz.refreshed());
-        QCOMPARE(quiz.vm.mistakeRows().size(), 1);
+        QCOMPARE(bookRows(quiz.vm).size(), 1);
     }
 
     void wrongAnswerCountsOnceWithTheLearnersAnswer_data()
@@ -683,7 +802,7 @@ private slots:
         quiz.addPhrases(phrases);
         quiz.addSentences(sentences);
         QVERIFY(quiz.refreshed());
-        const QVariantMap row = quiz.vm.mistakeRows().first().toMap();
+        const QVariantMap row = bookRows(quiz.vm).value(0);
         QCOMPARE(row["title"].toString(), text);
         QTEST(row["meaning"].toString(), "meaning");
 
@@ -754,13 +873,12 @@ private slots:
             QVERIFY(!quiz.vm.quizRunning());
         }
         const int expected = finish ? 2 : 1;
-        QTRY_COMPARE_WITH_TIMEOUT(quiz.vm.mistakeRows().size(), expected, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(quiz.vm.mistakes()->rowCount(), expected, 20000);
         QVERIFY(quiz.logged());
-        QTRY_VERIFY_WITH_TIMEOUT(quiz.study->state().activeMistakes.size() == expected
+        QTRY_VERIFY_WITH_TIMEOUT(quiz.study->state().activeMistakeCount == expected
                                      && !quiz.study->state().isLoading, 20000);
-        for (const QVariant &row : quiz.vm.mistakeRows())
-            QVERIFY2(row.toMap()["detail"].toString() == "次错误: 1  |  模式: 词义选择",
-                     qPrintable(row.toMap()["detail"].toString()));
+        for (const QVariantMap &row : bookRows(quiz.vm))
+            QVERIFY2(row["detail"].toString() == "次错误: 1  |  模式: 词义选择", qPrintable(row["detail"].toString()));
     }
 
     // The round ends on a summary: how many right and wrong, and the words to

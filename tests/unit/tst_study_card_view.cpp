@@ -554,7 +554,7 @@ private slots:
         // The mistakes each published state counts.
         QList<int> published;
         QObject::connect(store.study.get(), &StudyEngine::stateChanged, &screen.vm,
-                         [&] { published.append(store.study->state().activeMistakeCount()); });
+                         [&] { published.append(store.study->state().activeMistakeCount); });
         screen.vm.leave();
         screen.vm.leave(); // once is enough
         // One reload of our own, queued behind any the screen asked for.

@@ -190,7 +190,7 @@ private slots:
         QVERIFY(end.isTodayCompleted);
         QCOMPARE(end.consecutiveDays, 3);
         QCOMPARE(end.stats.studied, 3);
-        QCOMPARE(end.activeMistakes.size(), 2);
+        QCOMPARE(end.activeMistakeCount, 2);
         QCOMPARE(day.rewardsNamed("每日打卡星"), 1);
         QCOMPARE(day.rewardsNamed("专注徽章"), 1); // the third day in a row
         QCOMPARE(day.preferences.values.value("today_completed_date_ogden_850").toString(), "2026-12-15");
@@ -396,9 +396,9 @@ private slots:
 
         QVERIFY(awaitFuture(study->updateDimensionScore(QuizMode::Meaning, false, "bird", "bird")));
         QVERIFY(awaitFuture(study->refreshAllData()));
-        QCOMPARE(study->state().activeMistakes.size(), 1);
+        QCOMPARE(study->state().activeMistakeCount, 1);
         QVERIFY(awaitFuture(study->resolveMistake("bird", QuizMode::Meaning)));
-        QCOMPARE(study->state().activeMistakes.size(), 0);
+        QCOMPARE(study->state().activeMistakeCount, 0);
     }
 
     void limitsComeFromTheSettings()

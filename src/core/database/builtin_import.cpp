@@ -1,6 +1,7 @@
 // Fills the database with the built-in packs from the JSON asset files: one
-// transaction per pack, its counts included, so an interrupted import leaves
-// each pack either complete or empty; a damaged file leaves nothing of itself.
+// transaction, each pack with its counts a savepoint of it, so an interrupted
+// import leaves each pack either complete or empty; a damaged file leaves
+// nothing of itself.
 
 #include "core/database/builtin_import.h"
 #include "core/database/database_error.h"
@@ -8,13 +9,19 @@
 #include "core/log.h"
 
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <QHash>
 #include <QSet>
+#include <QStringList>
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
 
 #include <cmath>
+#include <cstring>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -61,28 +68,60 @@ public:
     QString message() const { return QString::fromStdString(what()); }
 };
 
-QJsonDocument readJson(const QString &path)
+// The whole file, parsed. Strings are validated UTF-8; nesting is parsed
+// without recursion, so no file can exhaust the stack.
+class JsonFile
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw ImportError(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
-    if (error.error != QJsonParseError::NoError)
-        throw ImportError(QStringLiteral("%1 is not valid JSON: %2 at offset %3")
-                              .arg(path, error.errorString())
-                              .arg(error.offset));
-    return document;
+public:
+    JsonFile(QByteArray bytes, const QString &name) : m_bytes(std::move(bytes))
+    {
+        constexpr unsigned kFlags = rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag;
+        m_document.Parse<kFlags>(m_bytes.constData(), size_t(m_bytes.size()));
+        if (m_document.HasParseError())
+            throw ImportError(QStringLiteral("%1 is not valid JSON: %2 at offset %3")
+                                  .arg(name, QString::fromUtf8(rapidjson::GetParseError_En(m_document.GetParseError())))
+                                  .arg(m_document.GetErrorOffset()));
+        // A document is an object or an array; a bare number or text is not one.
+        if (!m_document.IsObject() && !m_document.IsArray())
+            throw ImportError(QStringLiteral("%1 is not valid JSON: no object or array at offset 0").arg(name));
+    }
+    static JsonFile read(const QString &path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw ImportError(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+        return JsonFile(file.readAll(), path);
+    }
+    const rapidjson::Value &root() const { return m_document; }
+
+private:
+    QByteArray m_bytes;
+    rapidjson::Document m_document;
+};
+
+// A member of an object; with a repeated name the last one counts. Null when absent.
+const rapidjson::Value *member(const rapidjson::Value &object, const char *name)
+{
+    const size_t length = std::strlen(name);
+    const rapidjson::Value *found = nullptr;
+    for (auto it = object.MemberBegin(); it != object.MemberEnd(); ++it) {
+        if (it->name.GetStringLength() == length && std::memcmp(it->name.GetString(), name, length) == 0)
+            found = &it->value;
+    }
+    return found;
+}
+
+bool isAbsent(const rapidjson::Value *value)
+{
+    return !value || value->IsNull();
 }
 
 // A JSON number as a 64-bit integer when it is a whole number in range.
-std::optional<qint64> wholeNumber(const QJsonValue &value)
+std::optional<qint64> wholeNumber(const rapidjson::Value &value)
 {
-    // The parser keeps a whole number that fits in 64 bits exactly.
-    const QVariant exact = value.toVariant();
-    if (exact.typeId() == QMetaType::LongLong)
-        return exact.toLongLong();
-    const double number = value.toDouble();
+    if (value.IsInt64())
+        return value.GetInt64();
+    const double number = value.GetDouble();
     // The range is checked before the cast: converting a double outside it is undefined.
     constexpr double kTwoTo63 = 9223372036854775808.0;
     if (std::isfinite(number) && number >= -kTwoTo63 && number < kTwoTo63 && std::trunc(number) == number)
@@ -90,105 +129,165 @@ std::optional<qint64> wholeNumber(const QJsonValue &value)
     return std::nullopt;
 }
 
+// One column value of a row: text (a view into the parsed file, or its own
+// bytes), a whole number or a real one.
+struct Cell
+{
+    enum class Kind { Text, Integer, Real } kind = Kind::Text;
+    std::string_view view;
+    std::string owned;
+    bool isOwned = false;
+    qint64 integer = 0;
+    double real = 0;
+
+    static Cell text(std::string_view text) { return {Kind::Text, text}; }
+    static Cell own(std::string text)
+    {
+        Cell cell;
+        cell.owned = std::move(text);
+        cell.isOwned = true;
+        return cell;
+    }
+    static Cell whole(qint64 value) { return {Kind::Integer, {}, {}, false, value}; }
+    static Cell fraction(double value) { return {Kind::Real, {}, {}, false, 0, value}; }
+
+    std::string_view bytes() const { return isOwned ? std::string_view(owned) : view; }
+    QVariant toVariant() const
+    {
+        switch (kind) {
+        case Kind::Integer:
+            return QVariant::fromValue<qint64>(integer);
+        case Kind::Real:
+            return real;
+        case Kind::Text:
+            break;
+        }
+        const std::string_view text = bytes();
+        return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    }
+    // A number as the text an id or a list item becomes.
+    std::string asText() const
+    {
+        switch (kind) {
+        case Kind::Integer:
+            return std::to_string(integer);
+        case Kind::Real:
+            return QVariant(real).toString().toStdString();
+        case Kind::Text:
+            break;
+        }
+        return std::string(bytes());
+    }
+};
+
+using Row = std::vector<Cell>;
+
 // A JSON value as the column value it is written as: strings and numbers as
 // found, missing and null as the fallback.
-QVariant columnValue(const QJsonValue &value, const QString &member, const QVariant &fallback)
+Cell columnValue(const rapidjson::Value *value, const char *name, const Cell &fallback)
 {
-    switch (value.type()) {
-    case QJsonValue::Null:
-    case QJsonValue::Undefined:
+    if (isAbsent(value))
         return fallback;
-    case QJsonValue::String:
-        return value.toString();
-    case QJsonValue::Double:
-        if (const auto whole = wholeNumber(value))
-            return *whole;
-        return value.toDouble();
-    case QJsonValue::Bool:
-        return qint64(value.toBool());
-    default:
-        throw ImportError(QStringLiteral("member \"%1\" holds an array or object").arg(member));
+    if (value->IsString())
+        return Cell::text({value->GetString(), value->GetStringLength()});
+    if (value->IsNumber()) {
+        if (const auto whole = wholeNumber(*value))
+            return Cell::whole(*whole);
+        return Cell::fraction(value->GetDouble());
     }
+    if (value->IsBool())
+        return Cell::whole(value->GetBool() ? 1 : 0);
+    throw ImportError(QStringLiteral("member \"%1\" holds an array or object").arg(QLatin1String(name)));
 }
 
 // Reads one entry's members the way the textbook files define them.
 class Entry
 {
 public:
-    explicit Entry(const QJsonObject &object) : m_object(object) {}
+    explicit Entry(const rapidjson::Value &object) : m_object(object) {}
 
-    QVariant text(const char *member) const { return columnValue(get(member), QLatin1String(member), QString()); }
+    Cell text(const char *name) const { return columnValue(get(name), name, Cell::text({})); }
     // A number here must be whole and fit in 64 bits: anything else would be
     // stored as a real number the pack's readers refuse, so it fails the file.
-    QVariant integer(const char *member, qint64 fallback) const
+    Cell integer(const char *name, qint64 fallback) const
     {
-        const QJsonValue value = get(member);
-        if (value.isDouble() && !wholeNumber(value))
+        const rapidjson::Value *value = get(name);
+        if (value && value->IsNumber() && !wholeNumber(*value))
             throw ImportError(
-                QStringLiteral("member \"%1\" must be a whole number of at most 64 bits").arg(QLatin1String(member)));
-        return columnValue(value, QLatin1String(member), fallback);
+                QStringLiteral("member \"%1\" must be a whole number of at most 64 bits").arg(QLatin1String(name)));
+        return columnValue(value, name, Cell::whole(fallback));
     }
-    QVariant orDefault(const char *member, const char *fallback) const
+    Cell orDefault(const char *name, const char *fallback) const
     {
-        return columnValue(get(member), QLatin1String(member), QString::fromUtf8(fallback));
+        return columnValue(get(name), name, Cell::text(fallback));
     }
     // A member that must be a string when present.
-    QString string(const char *member) const
+    Cell string(const char *name) const
     {
-        const QJsonValue value = get(member);
-        if (value.isNull() || value.isUndefined())
-            return {};
-        if (!value.isString())
-            throw ImportError(QStringLiteral("member \"%1\" must be a string").arg(QLatin1String(member)));
-        return value.toString();
+        const rapidjson::Value *value = get(name);
+        if (isAbsent(value))
+            return Cell::text({});
+        if (!value->IsString())
+            throw ImportError(QStringLiteral("member \"%1\" must be a string").arg(QLatin1String(name)));
+        return Cell::text({value->GetString(), value->GetStringLength()});
     }
     // The entry's id in text form: a number becomes its decimal text.
-    QString id() const
+    Cell id() const
     {
-        const QVariant value = columnValue(get("id"), QStringLiteral("id"), QString());
-        return value.toString();
+        const Cell value = columnValue(get("id"), "id", Cell::text({}));
+        return value.kind == Cell::Kind::Text ? value : Cell::own(value.asText());
     }
     // An array joined with ","; missing or null is the empty text.
-    QString list(const char *member) const
+    Cell list(const char *name) const
     {
-        const QJsonValue value = get(member);
-        if (value.isNull() || value.isUndefined())
-            return {};
-        if (!value.isArray())
-            throw ImportError(QStringLiteral("member \"%1\" must be an array").arg(QLatin1String(member)));
-        QStringList items;
-        for (const QJsonValue &item : value.toArray())
-            items.append(columnValue(item, QLatin1String(member), QString()).toString());
-        return items.join(QLatin1Char(','));
+        const rapidjson::Value *value = get(name);
+        if (isAbsent(value))
+            return Cell::text({});
+        if (!value->IsArray())
+            throw ImportError(QStringLiteral("member \"%1\" must be an array").arg(QLatin1String(name)));
+        std::string joined;
+        bool first = true;
+        for (const rapidjson::Value &item : value->GetArray()) {
+            if (!first)
+                joined += ',';
+            first = false;
+            joined += columnValue(&item, name, Cell::text({})).asText();
+        }
+        return Cell::own(std::move(joined));
     }
 
 private:
-    QJsonValue get(const char *member) const { return m_object.value(QLatin1String(member)); }
+    const rapidjson::Value *get(const char *name) const { return m_object.IsObject() ? member(m_object, name) : nullptr; }
 
-    const QJsonObject &m_object;
+    const rapidjson::Value &m_object;
 };
 
 // The entries of a textbook file: {"words": [...]} or the bare array.
-QJsonArray textbookEntries(const QJsonDocument &document, const char *member)
+const rapidjson::Value *textbookEntries(const rapidjson::Value &root, const char *name)
 {
-    if (document.isArray())
-        return document.array();
-    if (!document.isObject())
-        return {};
-    const QJsonValue value = document.object().value(QLatin1String(member));
-    if (value.isNull() || value.isUndefined())
-        return {};
-    if (!value.isArray())
-        throw ImportError(QStringLiteral("member \"%1\" must be an array").arg(QLatin1String(member)));
-    return value.toArray();
+    if (root.IsArray())
+        return &root;
+    if (!root.IsObject())
+        return nullptr;
+    const rapidjson::Value *value = member(root, name);
+    if (isAbsent(value))
+        return nullptr;
+    if (!value->IsArray())
+        throw ImportError(QStringLiteral("member \"%1\" must be an array").arg(QLatin1String(name)));
+    return value;
 }
 
 // The book and unit columns every textbook row carries, in table order.
-QVariantList bookColumns(const Entry &entry)
+void appendBookColumns(Row &row, const Entry &entry)
 {
-    return {entry.text("book_version"), entry.text("publisher"),   entry.integer("grade", 0),
-            entry.text("semester"),     entry.text("book_name"),   entry.integer("unit_no", 0),
-            entry.text("unit_title"),   entry.integer("unit_order", 0)};
+    row.push_back(entry.text("book_version"));
+    row.push_back(entry.text("publisher"));
+    row.push_back(entry.integer("grade", 0));
+    row.push_back(entry.text("semester"));
+    row.push_back(entry.text("book_name"));
+    row.push_back(entry.integer("unit_no", 0));
+    row.push_back(entry.text("unit_title"));
+    row.push_back(entry.integer("unit_order", 0));
 }
 
 QString placeholders(int count)
@@ -202,90 +301,103 @@ struct TextbookKind
     const char *folder;       // asset folder and file suffix
     const char *failureLine;  // diagnostic when the file cannot be imported
     QString insertSql;
-    // The row of one entry, or an empty list when the entry is skipped.
-    QVariantList (*row)(const Entry &entry, const QString &packId);
+    // The row of one entry, or an empty row when the entry is skipped.
+    Row (*row)(const Entry &entry, std::string_view packId);
 };
 
-QVariantList wordRow(const Entry &entry, const QString &packId)
+Row wordRow(const Entry &entry, std::string_view packId)
 {
-    const QString id = entry.id();
-    const QString word = entry.string("word");
-    if (id.isEmpty() || word.isEmpty())
+    Cell id = entry.id();
+    Cell word = entry.string("word");
+    if (id.bytes().empty() || word.bytes().empty())
         return {};
-    return QVariantList{packId,
-                        id,
-                        word,
-                        entry.text("category_code"),
-                        entry.text("part_of_speech"),
-                        entry.text("meaning_zh"),
-                        QString(),
-                        entry.text("phonetic"),
-                        entry.text("phonetic_uk"),
-                        entry.text("definition_en"),
-                        entry.text("example_en"),
-                        entry.text("example_zh"),
-                        QString(),
-                        QString(),
-                        QString(),
-                        entry.text("core_sense_zh"),
-                        entry.list("synonyms")} +
-           bookColumns(entry) + QVariantList{entry.integer("word_order", 0), entry.text("source_note")};
+    Row row;
+    row.reserve(27);
+    row.push_back(Cell::text(packId));
+    row.push_back(std::move(id));
+    row.push_back(std::move(word));
+    row.push_back(entry.text("category_code"));
+    row.push_back(entry.text("part_of_speech"));
+    row.push_back(entry.text("meaning_zh"));
+    row.push_back(Cell::text({}));
+    row.push_back(entry.text("phonetic"));
+    row.push_back(entry.text("phonetic_uk"));
+    row.push_back(entry.text("definition_en"));
+    row.push_back(entry.text("example_en"));
+    row.push_back(entry.text("example_zh"));
+    row.push_back(Cell::text({}));
+    row.push_back(Cell::text({}));
+    row.push_back(Cell::text({}));
+    row.push_back(entry.text("core_sense_zh"));
+    row.push_back(entry.list("synonyms"));
+    appendBookColumns(row, entry);
+    row.push_back(entry.integer("word_order", 0));
+    row.push_back(entry.text("source_note"));
+    return row;
 }
 
-QVariantList phraseRow(const Entry &entry, const QString &packId)
+Row phraseRow(const Entry &entry, std::string_view packId)
 {
-    const QString id = entry.id();
-    const QString phrase = entry.string("phrase");
-    if (id.isEmpty() || phrase.isEmpty())
+    Cell id = entry.id();
+    Cell phrase = entry.string("phrase");
+    if (id.bytes().empty() || phrase.bytes().empty())
         return {};
-    return QVariantList{packId,
-                        id,
-                        phrase,
-                        entry.text("normalized_phrase"),
-                        entry.text("meaning_zh"),
-                        entry.text("phonetic"),
-                        entry.text("example_en"),
-                        entry.text("example_zh"),
-                        entry.text("usage_note_zh"),
-                        entry.list("related_words"),
-                        entry.list("related_word_ids"),
-                        entry.list("grammar_points"),
-                        entry.list("tags"),
-                        entry.integer("difficulty_level", 1),
-                        entry.orDefault("source_type", "textbook_phrase")} +
-           bookColumns(entry) + QVariantList{entry.integer("phrase_order", 0)};
+    Row row;
+    row.reserve(24);
+    row.push_back(Cell::text(packId));
+    row.push_back(std::move(id));
+    row.push_back(std::move(phrase));
+    row.push_back(entry.text("normalized_phrase"));
+    row.push_back(entry.text("meaning_zh"));
+    row.push_back(entry.text("phonetic"));
+    row.push_back(entry.text("example_en"));
+    row.push_back(entry.text("example_zh"));
+    row.push_back(entry.text("usage_note_zh"));
+    row.push_back(entry.list("related_words"));
+    row.push_back(entry.list("related_word_ids"));
+    row.push_back(entry.list("grammar_points"));
+    row.push_back(entry.list("tags"));
+    row.push_back(entry.integer("difficulty_level", 1));
+    row.push_back(entry.orDefault("source_type", "textbook_phrase"));
+    appendBookColumns(row, entry);
+    row.push_back(entry.integer("phrase_order", 0));
+    return row;
 }
 
-QVariantList sentenceRow(const Entry &entry, const QString &packId)
+Row sentenceRow(const Entry &entry, std::string_view packId)
 {
-    const QString id = entry.id();
-    const QString english = entry.string("sentence_en");
-    const QString chinese = entry.string("sentence_zh");
-    if (id.isEmpty() || chinese.isEmpty())
+    Cell id = entry.id();
+    Cell english = entry.string("sentence_en");
+    Cell chinese = entry.string("sentence_zh");
+    if (id.bytes().empty() || chinese.bytes().empty())
         return {};
-    return QVariantList{packId,
-                        id,
-                        english,
-                        chinese,
-                        entry.text("normalized_sentence"),
-                        entry.text("category_code"),
-                        entry.text("category_en"),
-                        entry.text("category_zh")} +
-           bookColumns(entry) +
-           QVariantList{entry.integer("sentence_order", 0),
-                        entry.list("related_words"),
-                        entry.list("related_word_ids"),
-                        entry.list("related_phrases"),
-                        entry.list("related_phrase_ids"),
-                        entry.list("grammar_points"),
-                        entry.text("sentence_type"),
-                        entry.integer("difficulty_level", 1),
-                        entry.list("tags"),
-                        entry.orDefault("source_type", "textbook_sentence"),
-                        entry.text("source_note"),
-                        english.isEmpty() ? 1 : 0, // waits for an English text
-                        QString(),
-                        QString()};
+    const bool waitsForEnglish = english.bytes().empty();
+    Row row;
+    row.reserve(30);
+    row.push_back(Cell::text(packId));
+    row.push_back(std::move(id));
+    row.push_back(std::move(english));
+    row.push_back(std::move(chinese));
+    row.push_back(entry.text("normalized_sentence"));
+    row.push_back(entry.text("category_code"));
+    row.push_back(entry.text("category_en"));
+    row.push_back(entry.text("category_zh"));
+    appendBookColumns(row, entry);
+    row.push_back(entry.integer("sentence_order", 0));
+    row.push_back(entry.list("related_words"));
+    row.push_back(entry.list("related_word_ids"));
+    row.push_back(entry.list("related_phrases"));
+    row.push_back(entry.list("related_phrase_ids"));
+    row.push_back(entry.list("grammar_points"));
+    row.push_back(entry.text("sentence_type"));
+    row.push_back(entry.integer("difficulty_level", 1));
+    row.push_back(entry.list("tags"));
+    row.push_back(entry.orDefault("source_type", "textbook_sentence"));
+    row.push_back(entry.text("source_note"));
+    row.push_back(Cell::whole(waitsForEnglish ? 1 : 0)); // waits for an English text
+    row.push_back(Cell::text({}));
+    row.push_back(Cell::text({}));
+    return row;
 }
 
 const QList<TextbookKind> &textbookKinds()
@@ -319,12 +431,38 @@ const QList<TextbookKind> &textbookKinds()
     return kinds;
 }
 
+void bindRow(sqlite::Statement &insert, const Row &row)
+{
+    insert.reset();
+    for (size_t i = 0; i < row.size(); ++i) {
+        const Cell &cell = row[i];
+        const int index = int(i) + 1;
+        switch (cell.kind) {
+        case Cell::Kind::Integer:
+            insert.bindInteger(index, cell.integer);
+            break;
+        case Cell::Kind::Real:
+            insert.bindReal(index, cell.real);
+            break;
+        case Cell::Kind::Text: {
+            const std::string_view bytes = cell.bytes();
+            insert.bindText(index, bytes.data(), qsizetype(bytes.size()));
+            break;
+        }
+        }
+    }
+    insert.run();
+}
+
 } // namespace
 
 void DatabaseHelper::loadBuiltinLearningPacks(const std::optional<QString> &only)
 {
     sqlite::Connection &db = database();
     const QString now = m_clock.nowStamp();
+    // One commit for the whole import (each pack is a savepoint inside it): a
+    // commit waits for the disk, and a first start has eight of them otherwise.
+    sqlite::Transaction all(db);
 
     {
         sqlite::Transaction transaction(db);
@@ -355,40 +493,55 @@ void DatabaseHelper::loadBuiltinLearningPacks(const std::optional<QString> &only
         complete.insert(row.value(QStringLiteral("pack_id")).toString());
 
     const auto wanted = [&](const QString &packId) { return !complete.contains(packId) && (!only || *only == packId); };
-    if (wanted(kOgdenPack)) {
-        try {
-            loadOgden(db);
-        } catch (const std::exception &error) {
-            qCWarning(lcDb).noquote() << QStringLiteral("Failed to load Ogden 850: ") +
-                                             QString::fromUtf8(error.what());
+    try {
+        if (wanted(kOgdenPack)) {
+            try {
+                loadOgden(db);
+            } catch (const std::exception &error) {
+                qCWarning(lcDb).noquote() << QStringLiteral("Failed to load Ogden 850: ") +
+                                                 QString::fromUtf8(error.what());
+            }
         }
-    }
 
-    for (const char *key : kTextbookKeys) {
-        const QString packId = QStringLiteral("fltrp_") + QLatin1String(key);
-        if (wanted(packId))
-            loadTextbookPack(db, QString::fromLatin1(key));
+        for (const char *key : kTextbookKeys) {
+            const QString packId = QStringLiteral("fltrp_") + QLatin1String(key);
+            if (wanted(packId))
+                loadTextbookPack(db, QString::fromLatin1(key));
+        }
+    } catch (...) {
+        // The packs completed before the failure stay; the failed one took back its own part.
+        all.commit();
+        throw;
     }
+    all.commit();
 }
 
 void DatabaseHelper::loadOgden(sqlite::Connection &db)
 {
-    const QJsonDocument words = readJson(m_assetRoot + QStringLiteral("/assets/words.json"));
-    const QJsonDocument ipa = readJson(m_assetRoot + QStringLiteral("/assets/ipa.json"));
-    if (!words.isArray())
+    const JsonFile words = JsonFile::read(m_assetRoot + QStringLiteral("/assets/words.json"));
+    const JsonFile ipa = JsonFile::read(m_assetRoot + QStringLiteral("/assets/ipa.json"));
+    if (!words.root().IsArray())
         throw ImportError(QStringLiteral("assets/words.json must hold an array"));
-    if (!ipa.isObject())
+    if (!ipa.root().IsObject())
         throw ImportError(QStringLiteral("assets/ipa.json must hold an object"));
-    const QJsonArray entries = words.array();
-    const QJsonObject dictionary = ipa.object();
+    const rapidjson::Value &entries = words.root();
+    // The dictionary by key; with a repeated key the last one counts.
+    QHash<QByteArrayView, const rapidjson::Value *> dictionary;
+    dictionary.reserve(qsizetype(ipa.root().MemberCount()));
+    for (auto it = ipa.root().MemberBegin(); it != ipa.root().MemberEnd(); ++it)
+        dictionary.insert(QByteArrayView(it->name.GetString(), qsizetype(it->name.GetStringLength())), &it->value);
 
-    const auto string = [](const QJsonObject &object, const char *member) -> QString {
-        const QJsonValue value = object.value(QLatin1String(member));
-        if (value.isNull() || value.isUndefined())
-            return {};
-        if (!value.isString())
-            throw ImportError(QStringLiteral("Ogden member \"%1\" must be a string").arg(QLatin1String(member)));
-        return value.toString();
+    const auto string = [](const rapidjson::Value &object, const char *name) -> Cell {
+        const rapidjson::Value *value = object.IsObject() ? member(object, name) : nullptr;
+        if (isAbsent(value))
+            return Cell::text({});
+        if (!value->IsString())
+            throw ImportError(QStringLiteral("Ogden member \"%1\" must be a string").arg(QLatin1String(name)));
+        return Cell::text({value->GetString(), value->GetStringLength()});
+    };
+    const auto lookUp = [&dictionary](QByteArrayView key) -> const rapidjson::Value * {
+        const rapidjson::Value *found = dictionary.value(key, nullptr);
+        return isAbsent(found) ? nullptr : found;
     };
 
     sqlite::Transaction transaction(db);
@@ -400,46 +553,50 @@ void DatabaseHelper::loadOgden(sqlite::Connection &db)
                        "VALUES (?, ?, ?, ?, '', ?, '', ?, ?, ?, ?, ?, '', '', '', ?, ?, 'Ogden 850', "
                        "'Orthological Institute', 0, '全部', 'Ogden Basic English 850', 0, '', 0, 0, "
                        "'Built-in Ogden 850')"));
-    for (const QJsonValue &element : entries) {
-        if (!element.isObject())
+    const Cell pack = Cell::text("ogden_850");
+    const rapidjson::Value noObject(rapidjson::kNullType);
+    for (const rapidjson::Value &entry : entries.GetArray()) {
+        if (!entry.IsObject())
             throw ImportError(QStringLiteral("an element of assets/words.json is not an object"));
-        const QJsonObject entry = element.toObject();
-        const QString word = string(entry, "w");
+        const Cell word = string(entry, "w");
 
         // Exact key first, then the lower-case one.
-        QJsonValue pronunciation = dictionary.value(word);
-        if (pronunciation.isNull() || pronunciation.isUndefined())
-            pronunciation = dictionary.value(word.toLower());
-        const QJsonObject transcriptions = pronunciation.toObject();
+        const std::string_view text = word.bytes();
+        const rapidjson::Value *pronunciation = lookUp(QByteArrayView(text.data(), qsizetype(text.size())));
+        if (!pronunciation)
+            pronunciation = lookUp(QString::fromUtf8(text.data(), qsizetype(text.size())).toLower().toUtf8());
+        const rapidjson::Value &transcriptions =
+            pronunciation && pronunciation->IsObject() ? *pronunciation : noObject;
 
-        const QJsonValue synonyms = entry.value(QLatin1String("s"));
-        QStringList synonymList;
-        if (!synonyms.isNull() && !synonyms.isUndefined()) {
-            if (!synonyms.isArray())
+        const rapidjson::Value *synonyms = member(entry, "s");
+        std::string synonymList;
+        if (!isAbsent(synonyms)) {
+            if (!synonyms->IsArray())
                 throw ImportError(QStringLiteral("Ogden member \"s\" must be an array"));
-            for (const QJsonValue &item : synonyms.toArray()) {
-                if (!item.isString())
+            bool first = true;
+            for (const rapidjson::Value &item : synonyms->GetArray()) {
+                if (!item.IsString())
                     throw ImportError(QStringLiteral("Ogden synonyms must be strings"));
-                synonymList.append(item.toString());
+                if (!first)
+                    synonymList += ',';
+                first = false;
+                synonymList.append(item.GetString(), item.GetStringLength());
             }
         }
 
-        insert.reset();
-        insert
-            .bindAll({kOgdenPack, word, word, string(entry, "c"), string(entry, "zh"),
-                      string(transcriptions, "us"), string(transcriptions, "uk"), string(entry, "en"),
-                      string(entry, "ex"), string(entry, "exz"), string(entry, "core"),
-                      synonymList.join(QLatin1Char(','))})
-            .run();
+        bindRow(insert, {pack, word, word, string(entry, "c"), string(entry, "zh"), string(transcriptions, "us"),
+                         string(transcriptions, "uk"), string(entry, "en"), string(entry, "ex"),
+                         string(entry, "exz"), string(entry, "core"), Cell::own(std::move(synonymList))});
     }
     db.execute(QStringLiteral("UPDATE learning_packs SET word_count = ? WHERE pack_id = ?"),
-               {entries.size(), kOgdenPack});
+               {qint64(entries.Size()), kOgdenPack});
     transaction.commit();
 }
 
 void DatabaseHelper::loadTextbookPack(sqlite::Connection &db, const QString &key)
 {
     const QString packId = QStringLiteral("fltrp_") + key;
+    const std::string packBytes = packId.toStdString();
     sqlite::Transaction pack(db);
     QList<qint64> counts;
     for (const TextbookKind &kind : textbookKinds()) {
@@ -447,19 +604,21 @@ void DatabaseHelper::loadTextbookPack(sqlite::Connection &db, const QString &key
         const QString path = QStringLiteral("%1/assets/%2/fltrp_%3_%2_structured/fltrp_%3_%2.json")
                                  .arg(m_assetRoot, folder, key);
         try {
-            const QJsonArray entries = textbookEntries(readJson(path), kind.member);
-            sqlite::Transaction file(db); // a damaged file takes back only its own rows
+            const JsonFile file = JsonFile::read(path);
+            const rapidjson::Value *entries = textbookEntries(file.root(), kind.member);
+            sqlite::Transaction rows(db); // a damaged file takes back only its own rows
             sqlite::Statement insert = db.prepare(kind.insertSql);
-            for (const QJsonValue &element : entries) {
-                const QJsonObject object = element.toObject();
-                const QVariantList row = kind.row(Entry(object), packId);
-                if (row.isEmpty())
-                    continue; // skipped, but still counted
-                insert.reset();
-                insert.bindAll(row).run();
+            qint64 count = 0;
+            if (entries) {
+                for (const rapidjson::Value &element : entries->GetArray()) {
+                    ++count; // a skipped entry still counts
+                    const Row row = kind.row(Entry(element), packBytes);
+                    if (!row.empty())
+                        bindRow(insert, row);
+                }
             }
-            file.commit();
-            counts.append(entries.size());
+            rows.commit();
+            counts.append(count);
         } catch (const std::exception &error) {
             qCWarning(lcDb).noquote() << QLatin1String(kind.failureLine) + packId + QStringLiteral(": ") +
                                              QString::fromUtf8(error.what());
@@ -474,17 +633,22 @@ void DatabaseHelper::loadTextbookPack(sqlite::Connection &db, const QString &key
 
 QList<QVariantList> BuiltinImport::textbookRows(const QByteArray &json, Content content, const QString &packId)
 {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
-    if (error.error != QJsonParseError::NoError)
-        throw ImportError(QStringLiteral("not valid JSON: %1 at offset %2").arg(error.errorString()).arg(error.offset));
+    const JsonFile file(json, QStringLiteral("the file"));
     const TextbookKind &kind = textbookKinds().at(int(content));
+    const std::string packBytes = packId.toStdString();
     QList<QVariantList> rows;
-    for (const QJsonValue &element : textbookEntries(document, kind.member)) {
-        const QJsonObject object = element.toObject();
-        QVariantList row = kind.row(Entry(object), packId);
-        if (!row.isEmpty())
-            rows.append(std::move(row));
+    const rapidjson::Value *entries = textbookEntries(file.root(), kind.member);
+    if (!entries)
+        return rows;
+    for (const rapidjson::Value &element : entries->GetArray()) {
+        const Row row = kind.row(Entry(element), packBytes);
+        if (row.empty())
+            continue;
+        QVariantList values;
+        values.reserve(qsizetype(row.size()));
+        for (const Cell &cell : row)
+            values.append(cell.toVariant());
+        rows.append(std::move(values));
     }
     return rows;
 }

@@ -120,13 +120,13 @@ QList<RowMap> DatabaseHelper::getPackUnits(const QString &packId)
                                .isEmpty();
     if (!hasUnits) {
         const auto categories = database().select(
-            QStringLiteral("SELECT 0 AS unit_no, '' AS unit_title, category_id, COUNT(id) AS word_count FROM words "
+            QStringLiteral("SELECT 0 AS unit_no, '' AS unit_title, category_id, COUNT(*) AS word_count FROM words "
                            "WHERE pack_id = ? AND category_id != '' GROUP BY category_id ORDER BY MIN(id) ASC"),
             {packId});
         if (!categories.isEmpty())
             return categories;
     }
-    return database().select(QStringLiteral("SELECT unit_no, unit_title, COUNT(id) as word_count FROM words "
+    return database().select(QStringLiteral("SELECT unit_no, unit_title, COUNT(*) as word_count FROM words "
                                             "WHERE pack_id = ? GROUP BY unit_no, unit_title ORDER BY unit_no ASC"),
                              {packId});
 }

@@ -124,11 +124,20 @@ void DatabaseHelper::createIndexes(sqlite::Connection &db)
     // statistics scan every progress row once per word (minutes instead of
     // milliseconds). The progress key starts with user_id, which those joins
     // never name; the pack indexes keep import order so "new" queues stop early.
+    // The statistics, category mastery and unit list count from the status,
+    // category, unit and item indexes alone (the status index carries the scores
+    // the averages need and the item ids mastery joins on; the item index the
+    // category of each).
     db.exec(QStringLiteral(
         "CREATE INDEX IF NOT EXISTS item_progress_by_item ON item_progress (pack_id, item_type, item_id, status);"
         "CREATE INDEX IF NOT EXISTS item_progress_by_review ON item_progress "
         "(pack_id, item_type, next_review_at, recognition_score);"
+        "CREATE INDEX IF NOT EXISTS item_progress_by_status ON item_progress (pack_id, item_type, status, "
+        "is_favorite, recognition_score, listening_score, meaning_score, spelling_score, item_id);"
         "CREATE INDEX IF NOT EXISTS words_by_pack ON words (pack_id);"
+        "CREATE INDEX IF NOT EXISTS words_by_category ON words (pack_id, category_id);"
+        "CREATE INDEX IF NOT EXISTS words_by_unit ON words (pack_id, unit_no, unit_title);"
+        "CREATE INDEX IF NOT EXISTS words_by_item ON words (pack_id, raw_id, category_id);"
         "CREATE INDEX IF NOT EXISTS phrases_by_pack ON phrases (pack_id);"
         "CREATE INDEX IF NOT EXISTS sentences_by_pack ON sentences (pack_id);"
         "CREATE INDEX IF NOT EXISTS open_mistakes ON mistake_items (pack_id, resolved_at, last_mistake_at)"));

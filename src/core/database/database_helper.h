@@ -81,7 +81,7 @@ public:
     const QString &assetRoot() const { return m_assetRoot; }
 
     // Writes the pack catalogue and the content of every built-in pack that is
-    // not complete yet: each pack with its counts in one transaction, so a pack
+    // not complete yet, in one transaction: each pack with its counts, so a pack
     // left empty by an interrupted import is filled by the next call, and a
     // complete one is not read again. The learner's own tables are never
     // touched. A pack whose files are missing or damaged is logged and left with
@@ -97,7 +97,18 @@ public:
     void addMistake(const Mistake &mistake);
     void resolveMistake(const QString &packId, const QString &itemId, const QString &mistakeType,
                         const QString &itemType = QStringLiteral("word"));
-    QList<Mistake> getActiveMistakes(const QString &packId);
+    // Where a page of the open mistakes continues: after this row of the
+    // newest-first order.
+    struct MistakeCursor
+    {
+        QString lastMistakeAt;
+        qint64 id = 0;
+    };
+    // A pack's open mistakes, newest first, with their item's texts; `limit`
+    // rows (all when negative) that come after `after`.
+    QList<Mistake> getActiveMistakes(const QString &packId, int limit = -1,
+                                     const std::optional<MistakeCursor> &after = std::nullopt);
+    int countActiveMistakes(const QString &packId);
     // The ids of a pack's items of one type that the learner marked as favourite.
     QStringList getFavoriteItemIds(const QString &packId, const QString &itemType);
     void addReward(const Reward &reward);

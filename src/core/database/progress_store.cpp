@@ -71,8 +71,18 @@ void DatabaseHelper::resolveMistake(const QString &packId, const QString &itemId
                        {m_clock.nowStamp(), packId, itemType, itemId, mistakeType, kOpen});
 }
 
-QList<Mistake> DatabaseHelper::getActiveMistakes(const QString &packId)
+QList<Mistake> DatabaseHelper::getActiveMistakes(const QString &packId, int limit,
+                                                 const std::optional<MistakeCursor> &after)
 {
+    // Newest first with the id breaking ties, so a page can continue exactly
+    // where the last one ended even while new mistakes arrive at the top.
+    QVariantList params{packId};
+    QString continuation;
+    if (after) {
+        continuation = QStringLiteral(" AND (m.last_mistake_at < ? OR (m.last_mistake_at = ? AND m.id < ?))");
+        params += QVariantList{after->lastMistakeAt, after->lastMistakeAt, after->id};
+    }
+    params.append(limit < 0 ? -1 : limit);
     const auto rows = database().select(
         // The item's own texts, whatever its type: a phrase or a sentence shows
         // its English and Chinese like a word. A sentence without English shows its Chinese.
@@ -90,13 +100,20 @@ QList<Mistake> DatabaseHelper::getActiveMistakes(const QString &packId)
             "LEFT JOIN words w ON m.item_type = 'word' AND w.pack_id = m.pack_id AND w.raw_id = m.item_id "
             "LEFT JOIN phrases ph ON m.item_type = 'phrase' AND ph.pack_id = m.pack_id AND ph.raw_id = m.item_id "
             "LEFT JOIN sentences s ON m.item_type = 'sentence' AND s.pack_id = m.pack_id AND s.raw_id = m.item_id "
-            "WHERE m.pack_id = ? AND m.resolved_at = '' ORDER BY m.last_mistake_at DESC"),
-        {packId});
+            "WHERE m.pack_id = ? AND m.resolved_at = ''%1 ORDER BY m.last_mistake_at DESC, m.id DESC LIMIT ?")
+            .arg(continuation),
+        params);
     QList<Mistake> mistakes;
     mistakes.reserve(rows.size());
     for (const RowMap &row : rows)
         mistakes.append(Mistake::fromMap(row));
     return mistakes;
+}
+
+int DatabaseHelper::countActiveMistakes(const QString &packId)
+{
+    return int(count(QStringLiteral("SELECT COUNT(*) FROM mistake_items WHERE pack_id = ? AND resolved_at = ''"),
+                     {packId}));
 }
 
 QStringList DatabaseHelper::getFavoriteItemIds(const QString &packId, const QString &itemType)

@@ -22,6 +22,7 @@ namespace {
 Statement::Statement(Statement &&other) noexcept
     : m_db(std::exchange(other.m_db, nullptr)),
       m_stmt(std::exchange(other.m_stmt, nullptr)),
+      m_cache(std::exchange(other.m_cache, nullptr)),
       m_columnNames(std::move(other.m_columnNames))
 {
 }
@@ -29,9 +30,10 @@ Statement::Statement(Statement &&other) noexcept
 Statement &Statement::operator=(Statement &&other) noexcept
 {
     if (this != &other) {
-        sqlite3_finalize(m_stmt);
+        release();
         m_db = std::exchange(other.m_db, nullptr);
         m_stmt = std::exchange(other.m_stmt, nullptr);
+        m_cache = std::exchange(other.m_cache, nullptr);
         m_columnNames = std::move(other.m_columnNames);
     }
     return *this;
@@ -39,7 +41,23 @@ Statement &Statement::operator=(Statement &&other) noexcept
 
 Statement::~Statement()
 {
-    sqlite3_finalize(m_stmt);
+    release();
+}
+
+void Statement::release()
+{
+    if (!m_stmt)
+        return;
+    if (!m_cache) {
+        sqlite3_finalize(m_stmt);
+    } else {
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+        QMutexLocker lock(&m_cache->mutex);
+        m_cache->inUse.remove(m_stmt);
+    }
+    m_stmt = nullptr;
+    m_cache = nullptr;
 }
 
 void Statement::fail(int code, const char *doing) const
@@ -94,6 +112,39 @@ Statement &Statement::bindAll(const QVariantList &values)
 {
     for (int i = 0; i < values.size(); ++i)
         bind(i + 1, values.at(i));
+    return *this;
+}
+
+Statement &Statement::bindText(int index, const char *utf8, qsizetype size)
+{
+    const int rc = sqlite3_bind_text64(m_stmt, index, utf8 ? utf8 : "", sqlite3_uint64(size), SQLITE_STATIC,
+                                       SQLITE_UTF8);
+    if (rc != SQLITE_OK)
+        fail(rc, "Cannot bind a parameter of");
+    return *this;
+}
+
+Statement &Statement::bindInteger(int index, qint64 value)
+{
+    const int rc = sqlite3_bind_int64(m_stmt, index, value);
+    if (rc != SQLITE_OK)
+        fail(rc, "Cannot bind a parameter of");
+    return *this;
+}
+
+Statement &Statement::bindReal(int index, double value)
+{
+    const int rc = sqlite3_bind_double(m_stmt, index, value);
+    if (rc != SQLITE_OK)
+        fail(rc, "Cannot bind a parameter of");
+    return *this;
+}
+
+Statement &Statement::bindNull(int index)
+{
+    const int rc = sqlite3_bind_null(m_stmt, index);
+    if (rc != SQLITE_OK)
+        fail(rc, "Cannot bind a parameter of");
     return *this;
 }
 
@@ -190,6 +241,7 @@ Connection Connection::openWith(const QString &path, int flags)
     }
     sqlite3_extended_result_codes(connection.m_db, 0);
     sqlite3_busy_timeout(connection.m_db, 5000);
+    connection.m_cache = std::make_unique<StatementCache>();
     return connection;
 }
 
@@ -199,23 +251,35 @@ bool Connection::isReadOnly() const
 }
 
 Connection::Connection(Connection &&other) noexcept
-    : m_db(std::exchange(other.m_db, nullptr)), m_path(std::move(other.m_path))
+    : m_db(std::exchange(other.m_db, nullptr)), m_path(std::move(other.m_path)), m_cache(std::move(other.m_cache))
 {
 }
 
 Connection &Connection::operator=(Connection &&other) noexcept
 {
     if (this != &other) {
-        sqlite3_close_v2(m_db);
+        close();
         m_db = std::exchange(other.m_db, nullptr);
         m_path = std::move(other.m_path);
+        m_cache = std::move(other.m_cache);
     }
     return *this;
 }
 
 Connection::~Connection()
 {
+    close();
+}
+
+void Connection::close()
+{
+    if (m_cache) {
+        for (sqlite3_stmt *stmt : std::as_const(m_cache->bySql))
+            sqlite3_finalize(stmt);
+        m_cache.reset();
+    }
     sqlite3_close_v2(m_db);
+    m_db = nullptr;
 }
 
 void Connection::exec(const QString &sql)
@@ -239,9 +303,32 @@ Statement Connection::prepare(const QString &sql)
     return Statement(m_db, stmt);
 }
 
+Statement Connection::cached(const QString &sql)
+{
+    if (!m_cache)
+        return prepare(sql);
+    {
+        QMutexLocker lock(&m_cache->mutex);
+        if (sqlite3_stmt *stmt = m_cache->bySql.value(sql)) {
+            if (m_cache->inUse.contains(stmt))
+                return prepare(sql); // in use further up (or on another thread): a statement of its own
+            m_cache->inUse.insert(stmt);
+            return Statement(m_db, stmt, m_cache.get());
+        }
+    }
+    Statement fresh = prepare(sql);
+    QMutexLocker lock(&m_cache->mutex);
+    if (m_cache->bySql.contains(sql) || m_cache->bySql.size() >= StatementCache::kMaxStatements)
+        return fresh; // cached by another thread meanwhile, or the cache is full
+    sqlite3_stmt *stmt = std::exchange(fresh.m_stmt, nullptr);
+    m_cache->bySql.insert(sql, stmt);
+    m_cache->inUse.insert(stmt);
+    return Statement(m_db, stmt, m_cache.get());
+}
+
 QList<RowMap> Connection::select(const QString &sql, const QVariantList &params)
 {
-    Statement statement = prepare(sql);
+    Statement statement = cached(sql);
     statement.bindAll(params);
     QList<RowMap> rows;
     while (statement.step())
@@ -251,7 +338,7 @@ QList<RowMap> Connection::select(const QString &sql, const QVariantList &params)
 
 int Connection::execute(const QString &sql, const QVariantList &params)
 {
-    Statement statement = prepare(sql);
+    Statement statement = cached(sql);
     statement.bindAll(params);
     statement.run();
     return sqlite3_changes(m_db);

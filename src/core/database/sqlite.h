@@ -2,8 +2,13 @@
 
 #include "data/records/columns.h"
 
+#include <QHash>
+#include <QMutex>
+#include <QSet>
 #include <QString>
 #include <QVariant>
+
+#include <memory>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -12,11 +17,24 @@ struct sqlite3_stmt;
 // exactly qint64, double, QString, QByteArray or null: no guessing of types.
 namespace sqlite {
 
+// The prepared statements of select() and execute(), kept for the life of the
+// connection: preparing costs more than running most of the app's queries.
+struct StatementCache
+{
+    QMutex mutex;
+    QHash<QString, sqlite3_stmt *> bySql;
+    QSet<sqlite3_stmt *> inUse; // one user at a time; another one prepares its own
+    static constexpr int kMaxStatements = 256; // beyond it, texts are prepared and dropped
+};
+
 class Statement
 {
 public:
     Statement() = default;
-    Statement(sqlite3 *db, sqlite3_stmt *stmt) : m_db(db), m_stmt(stmt) {}
+    Statement(sqlite3 *db, sqlite3_stmt *stmt, StatementCache *cache = nullptr)
+        : m_db(db), m_stmt(stmt), m_cache(cache)
+    {
+    }
     Statement(Statement &&other) noexcept;
     Statement &operator=(Statement &&other) noexcept;
 
@@ -27,6 +45,12 @@ public:
     // Parameters count from 1, as in SQLite.
     Statement &bind(int index, const QVariant &value);
     Statement &bindAll(const QVariantList &values);
+    // Bulk writes skip the QVariant and the copy: the bytes (UTF-8) must stay
+    // valid until the statement has run.
+    Statement &bindText(int index, const char *utf8, qsizetype size);
+    Statement &bindInteger(int index, qint64 value);
+    Statement &bindReal(int index, double value);
+    Statement &bindNull(int index);
 
     // Advances to the next row; false when the statement is done.
     bool step();
@@ -40,10 +64,14 @@ public:
     RowMap row() const;
 
 private:
+    friend class Connection;
     [[noreturn]] void fail(int code, const char *doing) const;
+    // Finalizes an own statement, hands a cached one back reset.
+    void release();
 
     sqlite3 *m_db = nullptr;
     sqlite3_stmt *m_stmt = nullptr;
+    StatementCache *m_cache = nullptr; // set when the statement belongs to the cache
     mutable QStringList m_columnNames; // filled on the first row
 };
 
@@ -97,9 +125,12 @@ public:
 
 private:
     static Connection openWith(const QString &path, int flags);
+    Statement cached(const QString &sql);
+    void close();
 
     sqlite3 *m_db = nullptr;
     QString m_path;
+    std::unique_ptr<StatementCache> m_cache;
 };
 
 // Commits when commit() is called; rolls back when left otherwise (an exception).

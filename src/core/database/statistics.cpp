@@ -3,6 +3,7 @@
 #include "core/database/database_helper.h"
 
 #include <QDate>
+#include <QHash>
 #include <QSet>
 
 qint64 DatabaseHelper::count(const QString &sql, const QVariantList &params)
@@ -25,57 +26,73 @@ StudyStatistics DatabaseHelper::getStudyStatistics(const QString &packId)
     stats.phraseTotal = contentCount("phrases");
     stats.sentenceTotal = contentCount("sentences");
 
-    // Every progress figure in one pass over the pack's rows (a large pack has
-    // tens of thousands); the averages cover studied words only and are null
+    // Every progress figure from one pass over the status index (it holds the
+    // scores too, so no row of the table is read): a few sums per type and
+    // status, added up here. The averages cover studied words only and stay 0
     // when there is none.
-    const auto rows = database().select(
-        QStringLiteral("SELECT "
-                       "SUM(item_type = 'word' AND status != 'new') as studied, "
-                       "SUM(item_type = 'word' AND status = 'mastered') as mastered, "
-                       "SUM(item_type = 'word' AND status = 'learning') as reviewing, "
-                       "SUM(item_type = 'word' AND is_favorite = 1) as favorites, "
-                       "SUM(item_type = 'phrase' AND status != 'new') as phrase_studied, "
-                       "SUM(item_type = 'sentence' AND status != 'new') as sentence_studied, "
-                       "AVG(CASE WHEN item_type = 'word' AND status != 'new' THEN recognition_score END) as recognition, "
-                       "AVG(CASE WHEN item_type = 'word' AND status != 'new' THEN listening_score END) as listening, "
-                       "AVG(CASE WHEN item_type = 'word' AND status != 'new' THEN meaning_score END) as meaning, "
-                       "AVG(CASE WHEN item_type = 'word' AND status != 'new' THEN spelling_score END) as spelling "
-                       "FROM item_progress WHERE pack_id = ?"),
-        {packId});
-    if (rows.isEmpty())
-        return stats;
-    const RowMap &row = rows.first();
-    const auto number = [&row](const char *key) { return row.value(QLatin1String(key)).toLongLong(); };
-    stats.studied = int(number("studied"));
-    stats.mastered = int(number("mastered"));
-    stats.reviewing = int(number("reviewing"));
-    stats.favorites = int(number("favorites"));
-    stats.phraseStudied = int(number("phrase_studied"));
-    stats.sentenceStudied = int(number("sentence_studied"));
-    if (row.value(QStringLiteral("recognition")).isValid()) {
-        stats.recognitionAvg = row.value(QStringLiteral("recognition")).toDouble();
-        stats.listeningAvg = row.value(QStringLiteral("listening")).toDouble();
-        stats.meaningAvg = row.value(QStringLiteral("meaning")).toDouble();
-        stats.spellingAvg = row.value(QStringLiteral("spelling")).toDouble();
+    sqlite::Statement groups = database().prepare(QStringLiteral(
+        "SELECT item_type, status, COUNT(*), SUM(is_favorite = 1), SUM(recognition_score), SUM(listening_score), "
+        "SUM(meaning_score), SUM(spelling_score) FROM item_progress WHERE pack_id = ? GROUP BY item_type, status"));
+    groups.bind(1, packId);
+    qint64 scoreSums[4] = {0, 0, 0, 0};
+    while (groups.step()) {
+        const QString type = groups.column(0).toString();
+        const QString status = groups.column(1).toString();
+        const bool studied = status != QLatin1String("new");
+        const int rows = int(groups.column(2).toLongLong());
+        if (type == QLatin1String("word")) {
+            stats.favorites += int(groups.column(3).toLongLong());
+            if (!studied)
+                continue;
+            stats.studied += rows;
+            if (status == QLatin1String("mastered"))
+                stats.mastered += rows;
+            else if (status == QLatin1String("learning"))
+                stats.reviewing += rows;
+            for (int i = 0; i < 4; ++i)
+                scoreSums[i] += groups.column(4 + i).toLongLong();
+        } else if (studied && type == QLatin1String("phrase")) {
+            stats.phraseStudied += rows;
+        } else if (studied && type == QLatin1String("sentence")) {
+            stats.sentenceStudied += rows;
+        }
+    }
+    if (stats.studied > 0) {
+        stats.recognitionAvg = double(scoreSums[0]) / stats.studied;
+        stats.listeningAvg = double(scoreSums[1]) / stats.studied;
+        stats.meaningAvg = double(scoreSums[2]) / stats.studied;
+        stats.spellingAvg = double(scoreSums[3]) / stats.studied;
     }
     return stats;
 }
 
 QList<CategoryMastery> DatabaseHelper::getMasteryByCategories(const QString &packId)
 {
-    const auto rows = database().select(
-        QStringLiteral("SELECT w.category_id, COUNT(w.id) as total, SUM(CASE WHEN p.status = 'mastered' THEN 1 "
-                       "ELSE 0 END) as mastered FROM words w LEFT JOIN item_progress p ON w.raw_id = p.item_id "
-                       "AND p.pack_id = w.pack_id AND p.item_type = 'word' WHERE w.pack_id = ? "
-                       "GROUP BY w.category_id"),
-        {packId});
+    // Two aggregates instead of a look-up per word: the totals from the
+    // category index alone, the mastered words from the progress rows that are
+    // mastered (a fraction of a large pack).
+    QHash<QString, qint64> mastered;
+    for (const RowMap &row : database().select(
+             // CROSS JOIN keeps the mastered rows outside: the planner would
+             // otherwise walk every word of the pack and look each one up.
+             QStringLiteral("SELECT w.category_id, COUNT(*) AS mastered FROM item_progress p "
+                            "CROSS JOIN words w INDEXED BY words_by_item ON w.pack_id = p.pack_id "
+                            "AND w.raw_id = p.item_id "
+                            "WHERE p.pack_id = ? AND p.item_type = 'word' AND p.status = 'mastered' "
+                            "GROUP BY w.category_id"),
+             {packId}))
+        mastered.insert(row.value(QStringLiteral("category_id")).toString(),
+                        row.value(QStringLiteral("mastered")).toLongLong());
     QList<CategoryMastery> result;
-    for (const RowMap &row : rows) {
+    for (const RowMap &row : database().select(QStringLiteral("SELECT category_id, COUNT(*) AS total FROM words "
+                                                              "WHERE pack_id = ? GROUP BY category_id"),
+                                               {packId})) {
         const QVariant category = row.value(QStringLiteral("category_id"));
         const qint64 total = row.value(QStringLiteral("total")).toLongLong();
-        const qint64 mastered = row.value(QStringLiteral("mastered")).toLongLong();
+        // Two owners' rows of one word (a sync half done) count it once at most.
+        const qint64 done = qMin(total, mastered.value(category.toString()));
         result.append({category.isValid() ? category.toString() : QStringLiteral("default"),
-                       total < 1 ? 0.0 : double(mastered) / double(total)});
+                       total < 1 ? 0.0 : double(done) / double(total)});
     }
     return result;
 }
