@@ -136,6 +136,52 @@ private slots:
         QCOMPARE(column(store.db(), "SELECT title FROM learning_packs WHERE pack_id = 'ogden_850'"), QStringList{"kept"});
     }
 
+    // A learner's file filled by an older build (other files, or before files
+    // were fingerprinted) is filled again: new entries arrive, mended ones are
+    // replaced, and progress stays on the ids. A file filled by this build is
+    // not read again.
+    void packsFromOtherFilesAreFilledAgain_data()
+    {
+        QTest::addColumn<QString>("olderBuild");
+        QTest::newRow("other files") << "UPDATE builtin_revisions SET revision = 'older'";
+        QTest::newRow("before fingerprints") << "DROP TABLE builtin_revisions";
+    }
+    void packsFromOtherFilesAreFilledAgain()
+    {
+        QFETCH(QString, olderBuild);
+        StoreFixture store;
+        writeGoodAssets(store);
+        ignoreMissingTextbooks(kOtherTerms);
+        store.db().loadBuiltinLearningPacks();
+        store.db().getOrCreateProgress("ogden_850", "word", "go");
+        store.db().getOrCreateProgress("fltrp_grade7a", "word", "g7a_w2");
+        store.db().database().execute("UPDATE words SET meaning_zh_cn = 'edited' WHERE raw_id IN ('go', 'g7a_w2')");
+
+        ignoreMissingTextbooks(kOtherTerms);
+        store.db().loadBuiltinLearningPacks();
+        QCOMPARE(column(store.db(), "SELECT meaning_zh_cn FROM words WHERE raw_id IN ('go', 'g7a_w2')"),
+                 (QStringList{"edited", "edited"}));
+
+        // The next build mends a transcription and adds a word at the end of unit 1.
+        QJsonObject book = textbookWord("g7a_w2", "book", 1);
+        book["phonetic"] = "bʊk";
+        store.writeAsset(StoreFixture::textbookPath("grade7a", "words"),
+                         QJsonObject{{"words", QJsonArray{textbookWord(12, "pen", 1), textbookWord("g7a_w3", "", 2),
+                                                          book, textbookWord("g7a_w4", "desk", 1)}}});
+        store.db().database().exec(olderBuild);
+        ignoreMissingTextbooks(kOtherTerms);
+        store.db().loadBuiltinLearningPacks();
+
+        QCOMPARE(column(store.db(), "SELECT meaning_zh_cn FROM words WHERE raw_id = 'go'"), QStringList{"n. go"});
+        QCOMPARE(column(store.db(), "SELECT phonetic_us FROM words WHERE raw_id = 'g7a_w2'"), QStringList{"bʊk"});
+        QCOMPARE(column(store.db(), "SELECT raw_id FROM words WHERE pack_id = 'fltrp_grade7a' ORDER BY id"),
+                 (QStringList{"12", "g7a_w2", "g7a_w4"}));
+        QCOMPARE(column(store.db(), "SELECT word_count FROM learning_packs WHERE pack_id = 'fltrp_grade7a'"),
+                 QStringList{"4"});
+        QCOMPARE(column(store.db(), "SELECT item_id FROM item_progress ORDER BY item_id"),
+                 (QStringList{"g7a_w2", "go"}));
+    }
+
     void phrasesWithoutMemberGiveNoneSilently()
     {
         StoreFixture store;

@@ -23,7 +23,17 @@
 #include <string_view>
 #include <vector>
 
+extern const char kContentRevision[]; // the shipped packs' fingerprint, written by the build
+
 namespace {
+
+// Marks a pack as filled from this build's files; a later build with other
+// files fills it again (new entries, mended texts), keeping every id.
+void markRevision(sqlite::Connection &db, const QString &packId)
+{
+    db.execute(QStringLiteral("INSERT OR REPLACE INTO builtin_revisions (pack_id, revision) VALUES (?, ?)"),
+               {packId, QString::fromLatin1(kContentRevision)});
+}
 
 struct CatalogueEntry
 {
@@ -484,12 +494,17 @@ void DatabaseHelper::loadBuiltinLearningPacks(const std::optional<QString> &only
         transaction.commit();
     }
 
-    // A pack's counts are written in the same transaction as its content, so a
-    // pack with counts is complete; one without (an import killed half-way, or
-    // by an older build that committed file by file) is imported again.
+    // A pack's counts and revision are written in the same transaction as its
+    // content, so a pack with counts and this build's revision is complete. One
+    // without (an import killed half-way, by an older build, or of other files)
+    // is filled again: rows are replaced by their ids, so progress stays on them.
+    db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS builtin_revisions "
+                           "(pack_id TEXT PRIMARY KEY, revision TEXT NOT NULL)"));
     QSet<QString> complete;
-    for (const RowMap &row : db.select(QStringLiteral("SELECT pack_id FROM learning_packs WHERE "
-                                                      "word_count + phrase_count + sentence_count > 0")))
+    for (const RowMap &row :
+         db.select(QStringLiteral("SELECT l.pack_id FROM learning_packs l JOIN builtin_revisions r USING (pack_id) "
+                                  "WHERE l.word_count + l.phrase_count + l.sentence_count > 0 AND r.revision = ?"),
+                   {QString::fromLatin1(kContentRevision)}))
         complete.insert(row.value(QStringLiteral("pack_id")).toString());
 
     const auto wanted = [&](const QString &packId) { return !complete.contains(packId) && (!only || *only == packId); };
@@ -590,6 +605,7 @@ void DatabaseHelper::loadOgden(sqlite::Connection &db)
     }
     db.execute(QStringLiteral("UPDATE learning_packs SET word_count = ? WHERE pack_id = ?"),
                {qint64(entries.Size()), kOgdenPack});
+    markRevision(db, kOgdenPack);
     transaction.commit();
 }
 
@@ -599,6 +615,7 @@ void DatabaseHelper::loadTextbookPack(sqlite::Connection &db, const QString &key
     const std::string packBytes = packId.toStdString();
     sqlite::Transaction pack(db);
     QList<qint64> counts;
+    bool allRead = true;
     for (const TextbookKind &kind : textbookKinds()) {
         const QString folder = QLatin1String(kind.folder);
         const QString path = QStringLiteral("%1/assets/%2/fltrp_%3_%2_structured/fltrp_%3_%2.json")
@@ -623,8 +640,11 @@ void DatabaseHelper::loadTextbookPack(sqlite::Connection &db, const QString &key
             qCWarning(lcDb).noquote() << QLatin1String(kind.failureLine) + packId + QStringLiteral(": ") +
                                              QString::fromUtf8(error.what());
             counts.append(0);
+            allRead = false;
         }
     }
+    if (allRead)
+        markRevision(db, packId);
     db.execute(QStringLiteral("UPDATE learning_packs SET word_count = ?, phrase_count = ?, sentence_count = ? "
                               "WHERE pack_id = ?"),
                {counts[0], counts[1], counts[2], packId});
