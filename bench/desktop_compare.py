@@ -172,6 +172,22 @@ def memory(pid):
     return out
 
 
+def breakdown(pid, top=12):
+    """Resident KiB by mapping (library, font file, heap, anonymous), largest first."""
+    sizes, name = {}, None
+    try:
+        with open(f"/proc/{pid}/smaps") as f:
+            for line in f:
+                head = line.split()
+                if head and "-" in head[0] and len(head) >= 5:  # a mapping's first line
+                    name = os.path.basename(head[5]) if len(head) > 5 else "[anonymous]"
+                elif head and head[0] == "Rss:":
+                    sizes[name] = sizes.get(name, 0) + int(head[1])
+    except OSError:
+        return []
+    return sorted(sizes.items(), key=lambda item: -item[1])[:top]
+
+
 def fresh_home(base, app, lumora_prefs):
     home = tempfile.mkdtemp(prefix=f"{app}-", dir=base)
     for sub in (".config", ".local/share", ".cache", "runtime"):
@@ -274,7 +290,7 @@ def study_session(window, pid, cards=20):
     xdotool("windowactivate", "--sync", str(window))
     # The home's start button sits in the day card; Enter starts it once it has the focus,
     # so the mouse is used once to press it.
-    xdotool("mousemove", "--window", str(window), str(WIDTH // 2), "425", "click", "1")
+    xdotool("mousemove", "--window", str(window), str(WIDTH // 2), "386", "click", "1")
     time.sleep(1.0)
     for i in range(cards):
         if i % 2:
@@ -345,10 +361,13 @@ def main():
                     home = warm_homes[app] if mode == "warm" else fresh_home(base, app, lumora_prefs)
                     proc, window, run = measure(app, command, wm_class, name, home, screen)
                     run.update(mode=mode, round=n)
+                    if app == "lumora" and mode == "warm" and n == 0 and window is not None:
+                        pid = find_process(proc.pid, name)
+                        run["rss_by_mapping_kB"] = breakdown(pid) if pid else []
                     if args.session and app == "lumora" and mode == "warm" and window is not None:
                         pid = find_process(proc.pid, name)
                         after = study_session(window, pid) if pid else {}
-                        run["after_session_VmRSS_kB"] = after.get("VmRSS")
+                        run.update({f"after_session_{k}_kB": v for k, v in after.items() if k != "cpu_s"})
                         run["session_progress_rows"] = answered(home)
                     stop(proc)
                     runs.append(run)
@@ -358,6 +377,10 @@ def main():
         stop(xvfb)
         shutil.rmtree(base, ignore_errors=True)
     print(summary(runs))
+    for r in runs:
+        if r.get("rss_by_mapping_kB"):
+            print("lumora idle RSS by mapping (KiB): " +
+                  ", ".join(f"{name} {size}" for name, size in r["rss_by_mapping_kB"]))
     if args.session:
         grown = [r["after_session_VmRSS_kB"] - r["VmRSS_kB"] for r in runs
                  if r.get("after_session_VmRSS_kB") and r.get("VmRSS_kB")]

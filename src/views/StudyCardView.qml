@@ -23,7 +23,8 @@ Page {
     readonly property alias viewModel: vm
     // The open AI sheet, if any; it destroys itself when closed.
     property AiExplanationSheet aiSheet: null
-    readonly property alias contextChainSheet: chainSheet
+    // Built when first asked for: most sessions never open it.
+    readonly property ContextChainBottomSheet contextChainSheet: chainLoader.item
 
     background: Rectangle { color: page.theme.background }
 
@@ -58,7 +59,7 @@ Page {
     }
 
     // ---- keyboard ----
-    readonly property bool keysActive: page.studying && !chainSheet.opened
+    readonly property bool keysActive: page.studying && !(chainLoader.item && chainLoader.item.opened)
                                        && (page.StackView.view === null || page.StackView.status === StackView.Active)
     Shortcut {
         sequences: ["Space", "Return", "Enter"]
@@ -495,9 +496,12 @@ Page {
                                 text: qsTr("语境链学习")
                                 tint: page.theme.teal
                                 iconName: "link"
-                                onClicked: chainSheet.show(vm.current,
-                                                           vm.hasRelatedPhrase ? vm.relatedPhrase : null,
-                                                           vm.hasRelatedSentence ? vm.relatedSentence : null)
+                                onClicked: {
+                                    chainLoader.active = true
+                                    chainLoader.item.show(vm.current,
+                                                          vm.hasRelatedPhrase ? vm.relatedPhrase : null,
+                                                          vm.hasRelatedSentence ? vm.relatedSentence : null)
+                                }
                             }
                         }
 
@@ -739,11 +743,17 @@ Page {
         }
     }
 
-    ContextChainBottomSheet {
-        id: chainSheet
-        objectName: "contextChainSheet"
-        chineseScript: AppContext.settings.state.chineseScript
-        speak: function(text, rate) { vm.speakText(text, rate) }
+    Loader {
+        id: chainLoader
+
+        // The sheet takes the page's width from its parent, this Loader.
+        anchors.fill: parent
+        active: false
+        sourceComponent: ContextChainBottomSheet {
+            objectName: "contextChainSheet"
+            chineseScript: AppContext.settings.state.chineseScript
+            speak: function(text, rate) { vm.speakText(text, rate) }
+        }
     }
 
     MessageBar {
