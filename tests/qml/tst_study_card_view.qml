@@ -140,4 +140,23 @@ TestCase {
         mouseClick(findByName(sheet.contentItem, "aiSheetCross"))
         tryVerify(() => page.aiSheet === null)
     }
+
+    // The context chain sheet is built on the first tap, over the whole page,
+    // and the card's keys rest while it is open.
+    function test_contextChainSheetOpensOnDemand() {
+        waitForState()
+        const state = AppContext.study.state
+        if (state.newWordCount + state.reviewWordCount === 0)
+            skip("no words due in the test database")
+        const page = createTemporaryObject(studyComponent, testCase.Window.contentItem, { itemType: "word" })
+        const vm = page.viewModel
+        tryVerify(() => vm.started)
+        compare(page.contextChainSheet, null)
+        verify(page.keysActive)
+        // Shown only for a word with a phrase or sentence; the tap itself is what is tested.
+        findByName(page, "contextChainButton").clicked()
+        tryVerify(() => page.contextChainSheet !== null && page.contextChainSheet.opened)
+        compare(page.contextChainSheet.width, page.width)
+        verify(!page.keysActive)
+    }
 }
