@@ -239,7 +239,7 @@ Drawer {
         }
     }
 
-    Dialog {
+    AppDialog {
         id: linkDialog
 
         property string address

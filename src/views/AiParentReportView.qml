@@ -76,6 +76,7 @@ Page {
             ToolButton {
                 id: backButton
                 objectName: "backButton"
+                background: PressFeedback { control: backButton; implicitWidth: 48; implicitHeight: 48; radius: height / 2 }
                 focusPolicy: Qt.NoFocus
                 Accessible.name: qsTr("返回")
                 onClicked: page.leave()

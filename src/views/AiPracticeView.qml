@@ -105,7 +105,7 @@ Page {
             font: Theme.restyled(page.theme.bodyMedium.font, Theme.textSize.body)
             color: page.theme.onSurfaceVariant
         }
-        Button {
+        FilledButton {
             objectName: "goToSettings"
             Layout.alignment: Qt.AlignHCenter
             text: qsTr("前往设置")
@@ -253,7 +253,7 @@ Page {
                     inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
                     onAccepted: vm.submitAnswer(text)
                 }
-                Button {
+                FilledButton {
                     objectName: "submitButton"
                     Layout.fillWidth: true
                     implicitHeight: 50
@@ -353,7 +353,7 @@ Page {
                     }
                 }
             }
-            Button {
+            FilledButton {
                 objectName: "nextButton"
                 visible: vm.evaluated && !vm.loading
                 Layout.fillWidth: true

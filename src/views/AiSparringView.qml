@@ -57,7 +57,7 @@ Page {
                 font: Theme.restyled(page.theme.bodySmall.font, Theme.textSize.small)
                 color: page.theme.onSurfaceVariant
             }
-            Switch {
+            AppSwitch {
                 objectName: "autoSpeakSwitch"
                 checked: vm.autoSpeak
                 Material.accent: page.theme.primary

@@ -185,7 +185,7 @@ ColumnLayout {
         onAccepted: section.restoreChosen(selectedFile)
     }
 
-    Dialog {
+    AppDialog {
         id: resetDialog
 
         objectName: "resetDialog"
@@ -227,7 +227,7 @@ ColumnLayout {
     }
 
     // What came of it: a restore's counts, or why nothing was changed.
-    Dialog {
+    AppDialog {
         id: resultDialog
 
         property string operation

@@ -206,7 +206,7 @@ Page {
             }
             FieldError { objectName: "passwordError"; text: vm.passwordError }
 
-            Button {
+            FilledButton {
                 id: submitButton
 
                 objectName: "submitButton"
@@ -235,7 +235,9 @@ Page {
             RowLayout {
                 Layout.fillWidth: true
                 Button {
+                    id: modeSwitch
                     objectName: "modeSwitch"
+                    background: PressFeedback { control: modeSwitch }
                     flat: true
                     enabled: !vm.busy
                     text: vm.registerMode ? qsTr("已有账号？去登录") : qsTr("没有账号？去注册")
@@ -244,7 +246,9 @@ Page {
                 }
                 Item { Layout.fillWidth: true }
                 Button {
+                    id: resetLink
                     objectName: "resetLink"
+                    background: PressFeedback { control: resetLink }
                     flat: true
                     visible: !vm.registerMode
                     enabled: !vm.busy

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumora
 
@@ -79,6 +80,7 @@ Page {
                     readonly property color tint: selected ? Theme.current.primary : Theme.current.hint
 
                     objectName: "tab" + index
+                    background: PressFeedback { control: tab; implicitHeight: tab.Material.touchTarget; radius: 0 }
                     text: layout.tabLabels[index]
                     // Follows the active tab; a click asks for it and never toggles.
                     checkable: false

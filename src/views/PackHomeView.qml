@@ -127,7 +127,9 @@ Page {
             }
 
             ToolButton {
+                id: switchPackButton
                 objectName: "switchPackButton"
+                background: PressFeedback { control: switchPackButton; implicitHeight: 48 }
                 Layout.rightMargin: 4
                 text: qsTr("切换书籍")
                 font: page.theme.labelLarge.font

@@ -69,6 +69,9 @@ Page {
     Shortcut { sequence: "Esc"; enabled: page.quizKeys; onActivated: vm.closeQuiz() }
 
     component ReviewTab: TabButton {
+        id: reviewTab
+
+        background: PressFeedback { control: reviewTab; implicitHeight: reviewTab.Material.touchTarget; radius: 0 }
         focusPolicy: Qt.NoFocus
         font: Theme.restyled(page.theme.labelLarge.font, Theme.textSize.button, Font.Bold)
         Material.foreground: page.theme.onSurfaceVariant
@@ -173,6 +176,7 @@ Page {
                 ToolButton {
                     id: closeButton
                     objectName: "quizCloseButton"
+                    background: PressFeedback { control: closeButton; implicitWidth: 48; implicitHeight: 48; radius: height / 2 }
                     focusPolicy: Qt.NoFocus
                     onClicked: vm.closeQuiz()
                     Accessible.name: qsTr("关闭")
@@ -575,6 +579,7 @@ Page {
                 Button {
                     id: hintButton
                     objectName: "hintButton"
+                    background: PressFeedback { control: hintButton }
                     visible: !vm.hintShown
                     Layout.alignment: Qt.AlignHCenter
                     flat: true

@@ -458,7 +458,9 @@ Item {
                     spacing: 4
                     Item { Layout.fillWidth: true }
                     Button {
+                        id: syncNowButton
                         objectName: "syncNowButton"
+                        background: PressFeedback { control: syncNowButton }
                         flat: true
                         enabled: !account.busy
                         text: qsTr("立即同步")
@@ -478,7 +480,9 @@ Item {
                         }
                     }
                     Button {
+                        id: logoutButton
                         objectName: "logoutButton"
+                        background: PressFeedback { control: logoutButton }
                         flat: true
                         enabled: !account.busy
                         text: qsTr("退出登录")
@@ -564,7 +568,7 @@ Item {
                 SettingRow {
                     title: qsTr("界面主题")
                     subtitle: vm.themeLabel
-                    Switch {
+                    AppSwitch {
                         objectName: "themeSwitch"
                         Accessible.name: qsTr("界面主题")
                         checked: vm.darkTheme
@@ -577,7 +581,7 @@ Item {
                 SettingRow {
                     title: qsTr("自动发音")
                     subtitle: qsTr("卡片翻转后自动播放发音")
-                    Switch {
+                    AppSwitch {
                         objectName: "autoSpeakSwitch"
                         Accessible.name: qsTr("自动发音")
                         checked: vm.settings.autoSpeakCard
@@ -649,7 +653,7 @@ Item {
                 SettingRow {
                     title: qsTr("每日学习提醒")
                     subtitle: qsTr("开启每日背单词提醒，保持习惯")
-                    Switch {
+                    AppSwitch {
                         objectName: "reminderSwitch"
                         Accessible.name: qsTr("每日学习提醒")
                         checked: vm.settings.notificationEnabled
@@ -695,7 +699,7 @@ Item {
                 SettingRow {
                     title: qsTr("开启 AI 助记与讲解")
                     subtitle: qsTr("使用大语言模型智能解释单词和造句")
-                    Switch {
+                    AppSwitch {
                         objectName: "aiSwitch"
                         Accessible.name: qsTr("开启 AI 助记与讲解")
                         checked: vm.settings.aiEnabled
@@ -850,6 +854,7 @@ Item {
                     Button {
                         id: checkButton
                         objectName: "checkUpdateButton"
+                        background: PressFeedback { control: checkButton }
                         enabled: !vm.checking
                         flat: true
                         text: qsTr("检查更新")
@@ -948,7 +953,7 @@ Item {
         }
     }
 
-    Dialog {
+    AppDialog {
         id: limitDialog
 
         property bool review: false
@@ -1022,7 +1027,7 @@ Item {
         }
     }
 
-    Dialog {
+    AppDialog {
         id: nameDialog
 
         function openWith(name) {
@@ -1086,7 +1091,7 @@ Item {
     }
 
     // The reminder time picker: an hour and a minute wheel.
-    Dialog {
+    AppDialog {
         id: timeDialog
 
         function openAt(hour, minute) {
@@ -1141,7 +1146,7 @@ Item {
         }
     }
 
-    Dialog {
+    AppDialog {
         id: updateDialog
 
         property string url

@@ -163,6 +163,7 @@ Page {
             ToolButton {
                 id: closeButton
                 objectName: "closeButton"
+                background: PressFeedback { control: closeButton; implicitWidth: 48; implicitHeight: 48; radius: height / 2 }
                 focusPolicy: Qt.NoFocus
                 Accessible.name: qsTr("关闭")
                 onClicked: page.leave()

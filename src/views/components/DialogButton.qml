@@ -11,6 +11,7 @@ Button {
     flat: true
     font: Theme.bodyFont(Theme.textSize.body, Font.DemiBold)
     Material.foreground: Theme.current.primary
+    background: PressFeedback { control: button }
     Keys.onReturnPressed: button.clicked()
     Keys.onEnterPressed: button.clicked()
 }

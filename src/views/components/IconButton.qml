@@ -21,4 +21,10 @@ ToolButton {
     implicitWidth: iconSize + 20
     implicitHeight: iconSize + 20
     Accessible.role: Accessible.Button
+    background: PressFeedback {
+        control: button
+        implicitWidth: button.iconSize + 20
+        implicitHeight: button.iconSize + 20
+        radius: height / 2
+    }
 }
