@@ -274,8 +274,7 @@ QFuture<void> StudyEngine::completeTodaySession(int correctCount, int wrongCount
                   // stored session still counts: the reload reads both.
                   m_preferences.setString(kDayMarkPrefix + packId, day);
                   emit dayCompleted(starEarned);
-                  // New pack counts; this replaces the engine, so the reload below
-                  // only matters while no holder watches it (tests).
+                  // New pack counts, then the day read again.
                   return m_packs ? m_packs->refreshPacks() : QtFuture::makeReadyFuture();
               })
         .unwrap()

@@ -10,12 +10,12 @@ Page {
     id: layout
 
     component LazyTab: Loader {
-        required property int tab
+        required property int tabIndex
 
         active: false
         // Once true it stays true: the tab keeps its scroll place and state.
         Binding on active {
-            when: AppContext.activeTab === tab
+            when: AppContext.activeTab === tabIndex
             value: true
             restoreMode: Binding.RestoreNone
         }
@@ -34,9 +34,9 @@ Page {
         currentIndex: AppContext.activeTab
 
         HomeView {}
-        LazyTab { tab: 1; source: Router.screen("ReviewView") }
-        LazyTab { tab: 2; source: Router.screen("StatsView") }
-        LazyTab { tab: 3; source: Router.screen("SettingsView") }
+        LazyTab { tabIndex: 1; source: Router.screen("ReviewView") }
+        LazyTab { tabIndex: 2; source: Router.screen("StatsView") }
+        LazyTab { tabIndex: 3; source: Router.screen("SettingsView") }
     }
 
     footer: Item {

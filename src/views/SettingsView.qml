@@ -1,9 +1,11 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import QtQuick.Controls.Material.impl
 import QtQuick.Layouts
 import QtQuick.Dialogs
 import QtQuick.Shapes
+import QtQuick.Templates as T
 import Lumora
 
 // The settings tab: one scrolling list of cards, each control ending in a
@@ -208,8 +210,47 @@ Item {
             Accessible.ignored: true
         }
 
+        // The style's list, with its shadow only where the renderer has shader
+        // effects (the software renderer would not draw the list's background at all).
+        popup: T.Popup {
+            width: choices.width
+            height: Math.min(contentItem.implicitHeight, choices.Window.height - topMargin - bottomMargin)
+            transformOrigin: Item.Top
+            topMargin: 12
+            bottomMargin: 12
+            Material.theme: choices.Material.theme
+
+            enter: Transition {
+                NumberAnimation { property: "scale"; from: 0.9; easing.type: Easing.OutQuint; duration: 220 }
+                NumberAnimation { property: "opacity"; from: 0.0; easing.type: Easing.OutCubic; duration: 150 }
+            }
+            exit: Transition {
+                NumberAnimation { property: "opacity"; to: 0.0; easing.type: Easing.OutCubic; duration: 150 }
+            }
+
+            contentItem: ListView {
+                clip: true
+                implicitHeight: contentHeight
+                model: choices.delegateModel
+                currentIndex: choices.highlightedIndex
+                highlightMoveDuration: 0
+            }
+
+            background: Rectangle {
+                readonly property bool software: choices.GraphicsInfo.api === GraphicsInfo.Software
+
+                radius: 2
+                color: Theme.current.surface
+                border.color: software ? Theme.current.outlineVariant : "transparent"
+                layer.enabled: choices.enabled && !software
+                layer.effect: ElevationEffect { elevation: 8 }
+            }
+        }
+
         // The chosen entry stands out in the open list, and the keyboard's one is lit.
         delegate: ItemDelegate {
+            id: entry
+
             required property int index
             required property var modelData
 
@@ -222,6 +263,17 @@ Item {
             Accessible.role: Accessible.ListItem
             Accessible.name: text
             Accessible.selected: index === choices.currentIndex
+
+            background: Rectangle {
+                implicitHeight: entry.Material.delegateHeight
+                color: entry.highlighted ? entry.Material.listHighlightColor : "transparent"
+
+                PressFeedback {
+                    anchors.fill: parent
+                    control: entry
+                    radius: 0
+                }
+            }
         }
     }
 

@@ -4,6 +4,8 @@
 #include "core/database/database_executor.h"
 #include "core/log.h"
 #include "state/app_context.h"
+#include "state/pack_manager.h"
+#include "state/study_engine.h"
 
 #include <QDate>
 #include <QDir>
@@ -63,8 +65,15 @@ void DataSafetyViewModel::reload()
         m_reloader();
         return;
     }
-    // A new pack state makes a new study engine, which reads its day afresh.
-    AppContext::instance().pack()->refreshPacks();
+    reloadApp(AppContext::instance());
+}
+
+void DataSafetyViewModel::reloadApp(AppContext &context)
+{
+    context.pack()->refreshPacks().then(&context, [&context] {
+        if (StudyEngine *study = context.study())
+            study->refreshAllData();
+    });
 }
 
 QString DataSafetyViewModel::restoreFailureText(const DatabaseError &error)

@@ -133,9 +133,8 @@ void ReviewViewModel::setSettings(const AppSettings &settings)
 {
     m_settings = settings;
     emit settingsChanged();
-    // The translator of the new script is in place by now; everything composed here is read again.
+    // The translator of the new script is in place by now; a new script recomposes the book's texts.
     m_book.setScript(settings.chineseScript);
-    m_book.retranslate();
     emit mistakesChanged();
     emit quizChanged();
 }

@@ -143,12 +143,15 @@ private slots:
     void packsFromOtherFilesAreFilledAgain_data()
     {
         QTest::addColumn<QString>("olderBuild");
-        QTest::newRow("other files") << "UPDATE builtin_revisions SET revision = 'older'";
-        QTest::newRow("before fingerprints") << "DROP TABLE builtin_revisions";
+        QTest::addColumn<QString>("ogdenMeaning"); // Ogden is filled again only when its own files changed
+        QTest::newRow("other files for the term")
+            << "UPDATE builtin_revisions SET revision = 'older' WHERE pack_id = 'fltrp_grade7a'" << "edited";
+        QTest::newRow("before fingerprints") << "DROP TABLE builtin_revisions" << "n. go";
     }
     void packsFromOtherFilesAreFilledAgain()
     {
         QFETCH(QString, olderBuild);
+        QFETCH(QString, ogdenMeaning);
         StoreFixture store;
         writeGoodAssets(store);
         ignoreMissingTextbooks(kOtherTerms);
@@ -162,24 +165,36 @@ private slots:
         QCOMPARE(column(store.db(), "SELECT meaning_zh_cn FROM words WHERE raw_id IN ('go', 'g7a_w2')"),
                  (QStringList{"edited", "edited"}));
 
-        // The next build mends a transcription and adds a word at the end of unit 1.
+        // The next build mends a transcription, adds a word at the end of unit 1
+        // and no longer has "pen".
         QJsonObject book = textbookWord("g7a_w2", "book", 1);
         book["phonetic"] = "bʊk";
         store.writeAsset(StoreFixture::textbookPath("grade7a", "words"),
-                         QJsonObject{{"words", QJsonArray{textbookWord(12, "pen", 1), textbookWord("g7a_w3", "", 2),
-                                                          book, textbookWord("g7a_w4", "desk", 1)}}});
+                         QJsonObject{{"words", QJsonArray{textbookWord("g7a_w3", "", 2), book,
+                                                          textbookWord("g7a_w4", "desk", 1)}}});
         store.db().database().exec(olderBuild);
         ignoreMissingTextbooks(kOtherTerms);
         store.db().loadBuiltinLearningPacks();
 
-        QCOMPARE(column(store.db(), "SELECT meaning_zh_cn FROM words WHERE raw_id = 'go'"), QStringList{"n. go"});
+        QCOMPARE(column(store.db(), "SELECT meaning_zh_cn FROM words WHERE raw_id = 'go'"), QStringList{ogdenMeaning});
         QCOMPARE(column(store.db(), "SELECT phonetic_us FROM words WHERE raw_id = 'g7a_w2'"), QStringList{"bʊk"});
         QCOMPARE(column(store.db(), "SELECT raw_id FROM words WHERE pack_id = 'fltrp_grade7a' ORDER BY id"),
-                 (QStringList{"12", "g7a_w2", "g7a_w4"}));
+                 (QStringList{"g7a_w2", "g7a_w4"}));
         QCOMPARE(column(store.db(), "SELECT word_count FROM learning_packs WHERE pack_id = 'fltrp_grade7a'"),
-                 QStringList{"4"});
+                 QStringList{"3"});
         QCOMPARE(column(store.db(), "SELECT item_id FROM item_progress ORDER BY item_id"),
                  (QStringList{"g7a_w2", "go"}));
+
+        // A newer file that cannot be read leaves the words, and their count, as they were.
+        store.writeAsset(StoreFixture::textbookPath("grade7a", "words"), QByteArray("{\"words\": [ broken"));
+        store.db().database().exec("UPDATE builtin_revisions SET revision = 'older'");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^No words loaded for fltrp_grade7a: "));
+        ignoreMissingTextbooks(kOtherTerms);
+        store.db().loadBuiltinLearningPacks();
+        QCOMPARE(column(store.db(), "SELECT raw_id FROM words WHERE pack_id = 'fltrp_grade7a' ORDER BY id"),
+                 (QStringList{"g7a_w2", "g7a_w4"}));
+        QCOMPARE(column(store.db(), "SELECT word_count FROM learning_packs WHERE pack_id = 'fltrp_grade7a'"),
+                 QStringList{"3"});
     }
 
     void phrasesWithoutMemberGiveNoneSilently()

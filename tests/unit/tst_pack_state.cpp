@@ -3,6 +3,7 @@
 #include "fakes/fake_platform.h"
 #include "state/app_context.h"
 #include "unit/store_fixture.h"
+#include "views/data_safety_view.h"
 
 #include <QDir>
 #include <QFile>
@@ -143,6 +144,34 @@ private slots:
         const QString said = packs.state().storeError;
         QVERIFY2(said.contains("学习记录文件无法打开") && said.contains("文件未作任何改动"), qPrintable(said));
         QVERIFY2(said.contains(QDir::toNativeSeparators(path)), qPrintable(said));
+    }
+
+    // After a restore or a reset the file changed under the running engine: the
+    // reload reads its day again, though the pack (and so the engine) stays.
+    void reloadAfterAChangedFileReadsTheDayAgain()
+    {
+        Fixture f;
+        MemorySecretStore secrets;
+        NotificationService reminders(std::make_unique<RecordingScheduler>());
+        AppContext context({.executor = &f.executor, .preferences = &f.preferences, .secrets = &secrets,
+                             .reminders = &reminders});
+        QPointer<StudyEngine> engine = context.study();
+        QVERIFY(awaitFuture(context.pack()->initialized()));
+        QVERIFY(awaitFuture(engine->initialLoad()));
+        QCOMPARE(engine->state().activeMistakeCount, 0);
+
+        QVERIFY(awaitFuture(f.executor.run([](DatabaseHelper &db) {
+            Mistake mistake;
+            mistake.packId = QStringLiteral("ogden_850");
+            mistake.itemId = QStringLiteral("come");
+            mistake.mistakeType = QStringLiteral("spelling");
+            mistake.lastMistakeAt = QStringLiteral("2026-12-14T09:00:00.000");
+            db.addMistake(mistake);
+        })));
+        DataSafetyViewModel::reloadApp(context);
+        QVERIFY(QTest::qWaitFor([&] { return engine->state().activeMistakeCount == 1; }, 20000));
+        QCOMPARE(context.study(), engine.data());
+        context.settings()->lastScheduleRun().waitForFinished();
     }
 
     // One engine per pack: loading the packs keeps it, choosing another replaces it.

@@ -23,16 +23,14 @@
 #include <string_view>
 #include <vector>
 
-extern const char kContentRevision[]; // the shipped packs' fingerprint, written by the build
-
 namespace {
 
 // Marks a pack as filled from this build's files; a later build with other
-// files fills it again (new entries, mended texts), keeping every id.
+// files for it fills it again (new entries, mended texts), keeping every id.
 void markRevision(sqlite::Connection &db, const QString &packId)
 {
     db.execute(QStringLiteral("INSERT OR REPLACE INTO builtin_revisions (pack_id, revision) VALUES (?, ?)"),
-               {packId, QString::fromLatin1(kContentRevision)});
+               {packId, BuiltinImport::revision(packId)});
 }
 
 struct CatalogueEntry
@@ -502,10 +500,12 @@ void DatabaseHelper::loadBuiltinLearningPacks(const std::optional<QString> &only
                            "(pack_id TEXT PRIMARY KEY, revision TEXT NOT NULL)"));
     QSet<QString> complete;
     for (const RowMap &row :
-         db.select(QStringLiteral("SELECT l.pack_id FROM learning_packs l JOIN builtin_revisions r USING (pack_id) "
-                                  "WHERE l.word_count + l.phrase_count + l.sentence_count > 0 AND r.revision = ?"),
-                   {QString::fromLatin1(kContentRevision)}))
-        complete.insert(row.value(QStringLiteral("pack_id")).toString());
+         db.select(QStringLiteral("SELECT l.pack_id, r.revision FROM learning_packs l JOIN builtin_revisions r "
+                                  "USING (pack_id) WHERE l.word_count + l.phrase_count + l.sentence_count > 0"))) {
+        const QString packId = row.value(QStringLiteral("pack_id")).toString();
+        if (row.value(QStringLiteral("revision")).toString() == BuiltinImport::revision(packId))
+            complete.insert(packId);
+    }
 
     const auto wanted = [&](const QString &packId) { return !complete.contains(packId) && (!only || *only == packId); };
     try {
@@ -560,6 +560,8 @@ void DatabaseHelper::loadOgden(sqlite::Connection &db)
     };
 
     sqlite::Transaction transaction(db);
+    // Filled again from a newer list: a word it no longer has goes too.
+    db.execute(QStringLiteral("DELETE FROM words WHERE pack_id = ?"), {kOgdenPack});
     sqlite::Statement insert = db.prepare(
         QStringLiteral("INSERT OR REPLACE INTO words (pack_id, raw_id, word, category_id, part_of_speech, "
                        "meaning_zh_cn, meaning_zh_tw, phonetic_us, phonetic_uk, en, example_en, example_zh_cn, "
@@ -614,6 +616,11 @@ void DatabaseHelper::loadTextbookPack(sqlite::Connection &db, const QString &key
     const QString packId = QStringLiteral("fltrp_") + key;
     const std::string packBytes = packId.toStdString();
     sqlite::Transaction pack(db);
+    // A file that cannot be read keeps the rows, and so the count, it had.
+    const QList<RowMap> before = db.select(
+        QStringLiteral("SELECT word_count, phrase_count, sentence_count FROM learning_packs WHERE pack_id = ?"), {packId});
+    const QStringList countColumns{QStringLiteral("word_count"), QStringLiteral("phrase_count"),
+                                   QStringLiteral("sentence_count")};
     QList<qint64> counts;
     bool allRead = true;
     for (const TextbookKind &kind : textbookKinds()) {
@@ -624,6 +631,8 @@ void DatabaseHelper::loadTextbookPack(sqlite::Connection &db, const QString &key
             const JsonFile file = JsonFile::read(path);
             const rapidjson::Value *entries = textbookEntries(file.root(), kind.member);
             sqlite::Transaction rows(db); // a damaged file takes back only its own rows
+            // Filled again from a newer file: an entry it no longer has goes too.
+            db.execute(QStringLiteral("DELETE FROM %1 WHERE pack_id = ?").arg(folder), {packId});
             sqlite::Statement insert = db.prepare(kind.insertSql);
             qint64 count = 0;
             if (entries) {
@@ -639,7 +648,8 @@ void DatabaseHelper::loadTextbookPack(sqlite::Connection &db, const QString &key
         } catch (const std::exception &error) {
             qCWarning(lcDb).noquote() << QLatin1String(kind.failureLine) + packId + QStringLiteral(": ") +
                                              QString::fromUtf8(error.what());
-            counts.append(0);
+            const QString column = countColumns.at(counts.size());
+            counts.append(before.isEmpty() ? 0 : before.first().value(column).toLongLong());
             allRead = false;
         }
     }

@@ -18,4 +18,8 @@ enum class Content { Words, Phrases, Sentences };
 // cannot be imported as it stands.
 QList<QVariantList> textbookRows(const QByteArray &json, Content content, const QString &packId);
 
+// The fingerprint of a built-in pack's shipped files (written by the build);
+// empty for a pack that is not built in.
+QString revision(const QString &packId);
+
 } // namespace BuiltinImport

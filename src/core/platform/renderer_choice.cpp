@@ -29,7 +29,7 @@ bool hasGpuDevice(const QString &devDir)
 namespace {
 
 // What the default OpenGL context draws with; empty when there is none.
-QByteArray openGlRenderer()
+[[maybe_unused]] QByteArray openGlRenderer()
 {
     QOffscreenSurface surface;
     surface.create();
@@ -48,6 +48,11 @@ QString apply()
 {
     if (qEnvironmentVariableIsSet("QT_QUICK_BACKEND") || qEnvironmentVariableIsSet("QSG_RHI_BACKEND"))
         return QStringLiteral("as set in the environment");
+#if !defined(Q_OS_LINUX)
+    // Elsewhere Qt Quick draws through the system's own graphics API, which
+    // has no CPU-only stand-in worth avoiding.
+    return QStringLiteral("the platform's default");
+#else
     // Without a GPU device Mesa can only rasterise on the CPU: no need to ask
     // OpenGL (loading its driver alone costs tens of milliseconds).
     bool software = !hasGpuDevice() || qEnvironmentVariableIntValue("LIBGL_ALWAYS_SOFTWARE") == 1;
@@ -61,6 +66,7 @@ QString apply()
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     return renderer.isEmpty() ? QStringLiteral("software (no GPU)")
                               : QStringLiteral("software (OpenGL is ") + QString::fromUtf8(renderer) + u')';
+#endif
 }
 
 } // namespace RendererChoice

@@ -16,8 +16,8 @@ bool isSoftwareRasteriser(QByteArrayView glRenderer);
 // a DRM render node or an NVIDIA device, under `devDir` ("/dev").
 bool hasGpuDevice(const QString &devDir = QStringLiteral("/dev"));
 
-// Picks the renderer before the first window. The learner's own choice
-// (QT_QUICK_BACKEND, QSG_RHI_BACKEND) always wins. Returns a word for the log.
+// Picks the renderer before the first window, on Linux. The learner's own
+// choice (QT_QUICK_BACKEND, QSG_RHI_BACKEND) always wins. Returns a word for the log.
 QString apply();
 
 } // namespace RendererChoice
