@@ -103,7 +103,7 @@ def similarity(a, b):
     return diff.count(0) / len(a)
 
 
-def xdotool(*args, env=None):
+def xdotool(*args):
     out = subprocess.run(["xdotool", *args], capture_output=True, text=True,
                          env=dict(os.environ, DISPLAY=DISPLAY))
     return out.stdout.split()
