@@ -90,6 +90,14 @@ StudyEngine *AppContext::study()
     return m_study;
 }
 
+void AppContext::reloadFromStore()
+{
+    pack()->refreshPacks().then(this, [this] {
+        if (StudyEngine *engine = study())
+            engine->refreshAllData();
+    });
+}
+
 void AppContext::replaceStudyEngine()
 {
     // Only another pack needs another engine; new counts or a finished import of

@@ -57,6 +57,9 @@ public:
     PackManager *pack();
     StudyEngine *study();
     SyncService *sync();
+    // The learner's file changed under the running app (a restore, a reset, a
+    // sync): the packs and the day's cards are read again. Started, not awaited.
+    void reloadFromStore();
     // The preference store the holders share (the window keeps its frame there too).
     PreferenceStore &preferences() { return *m_dependencies.preferences; }
     // Follows the settings' script; asking for it loads the settings, so the

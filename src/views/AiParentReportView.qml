@@ -73,26 +73,12 @@ Page {
         RowLayout {
             anchors.fill: parent
             spacing: 0
-            ToolButton {
+            EscapeButton {
                 id: backButton
                 objectName: "backButton"
-                background: PressFeedback { control: backButton; implicitWidth: 48; implicitHeight: 48; radius: height / 2 }
-                focusPolicy: Qt.NoFocus
                 Accessible.name: qsTr("返回")
                 onClicked: page.leave()
-                contentItem: Row {
-                    spacing: 4
-                    AppIcon {
-                        anchors.verticalCenter: parent.verticalCenter
-                        iconName: "arrow-back"
-                        color: page.theme.onSurface
-                    }
-                    KeyCap {
-                        anchors.verticalCenter: parent.verticalCenter
-                        key: "Esc"
-                        tint: page.theme.onSurfaceVariant
-                    }
-                }
+                iconName: "arrow-back"
             }
             Label {
                 objectName: "title"

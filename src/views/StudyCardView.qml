@@ -160,26 +160,11 @@ Page {
         RowLayout {
             anchors.fill: parent
             spacing: 0
-            ToolButton {
+            EscapeButton {
                 id: closeButton
                 objectName: "closeButton"
-                background: PressFeedback { control: closeButton; implicitWidth: 48; implicitHeight: 48; radius: height / 2 }
-                focusPolicy: Qt.NoFocus
                 Accessible.name: qsTr("关闭")
                 onClicked: page.leave()
-                contentItem: Row {
-                    spacing: 4
-                    AppIcon {
-                        anchors.verticalCenter: parent.verticalCenter
-                        iconName: "close"
-                        color: page.theme.onSurface
-                    }
-                    KeyCap {
-                        anchors.verticalCenter: parent.verticalCenter
-                        key: "Esc"
-                        tint: page.theme.onSurfaceVariant
-                    }
-                }
             }
             Label {
                 Layout.fillWidth: true

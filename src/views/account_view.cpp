@@ -69,8 +69,7 @@ void AccountViewModel::refreshStudy()
         m_refresher();
         return;
     }
-    if (StudyEngine *study = AppContext::instance().study())
-        study->refreshAllData(); // started, not awaited
+    AppContext::instance().reloadFromStore();
 }
 
 void AccountViewModel::syncAfterLogin()

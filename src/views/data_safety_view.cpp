@@ -4,8 +4,6 @@
 #include "core/database/database_executor.h"
 #include "core/log.h"
 #include "state/app_context.h"
-#include "state/pack_manager.h"
-#include "state/study_engine.h"
 
 #include <QDate>
 #include <QDir>
@@ -65,15 +63,7 @@ void DataSafetyViewModel::reload()
         m_reloader();
         return;
     }
-    reloadApp(AppContext::instance());
-}
-
-void DataSafetyViewModel::reloadApp(AppContext &context)
-{
-    context.pack()->refreshPacks().then(&context, [&context] {
-        if (StudyEngine *study = context.study())
-            study->refreshAllData();
-    });
+    AppContext::instance().reloadFromStore();
 }
 
 QString DataSafetyViewModel::restoreFailureText(const DatabaseError &error)

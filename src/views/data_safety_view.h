@@ -7,7 +7,6 @@
 
 #include <functional>
 
-class AppContext;
 class DatabaseError;
 class DatabaseExecutor;
 
@@ -31,9 +30,6 @@ public:
     void setExecutor(DatabaseExecutor *executor) { m_executor = executor; }
     // Reloads the pack state and the study engine; tests replace it.
     void setReloader(std::function<void()> reloader) { m_reloader = std::move(reloader); }
-    // What the app does once its file changed under it: the packs' counts and
-    // the day's cards are read afresh.
-    static void reloadApp(AppContext &context);
 
     bool isBusy() const { return m_busy; }
     QString suggestedFileName() const;

@@ -406,8 +406,7 @@ void SettingsViewModel::refreshStudyData()
         m_refresher();
         return;
     }
-    if (StudyEngine *study = AppContext::instance().study())
-        study->refreshAllData(); // started, not awaited
+    AppContext::instance().reloadFromStore();
 }
 
 QUrl SettingsViewModel::defaultUpdateEndpoint()

@@ -3,7 +3,6 @@
 #include "fakes/fake_platform.h"
 #include "state/app_context.h"
 #include "unit/store_fixture.h"
-#include "views/data_safety_view.h"
 
 #include <QDir>
 #include <QFile>
@@ -168,7 +167,7 @@ private slots:
             mistake.lastMistakeAt = QStringLiteral("2026-12-14T09:00:00.000");
             db.addMistake(mistake);
         })));
-        DataSafetyViewModel::reloadApp(context);
+        context.reloadFromStore();
         QVERIFY(QTest::qWaitFor([&] { return engine->state().activeMistakeCount == 1; }, 20000));
         QCOMPARE(context.study(), engine.data());
         context.settings()->lastScheduleRun().waitForFinished();
