@@ -22,15 +22,10 @@ struct Sheet
 
     explicit Sheet(const QString &mode)
     {
-        AppSettings settings;
-        settings.aiEnabled = true;
-        settings.apiKey = QStringLiteral("k");
-        settings.userName = QStringLiteral("小明");
-        settings.baseUrl = server.endpoint().toString() + QStringLiteral("/v1");
         Word item;
         item.word = QStringLiteral("bridge");
         vm->setItem(item);
-        vm->setSettings(settings);
+        vm->setSettings(standInAiSettings(server));
         vm->setMode(mode);
         vm->setSpeech([this](const QString &text) { spoken.append(text); }, [this] { ++stops; });
     }

@@ -29,16 +29,8 @@ const QJsonObject kSpelling{{"word", "apple"},
                             {"correctAnswer", "apple"}};
 
 // The quiz over a stand-in AI, a small pack and recorded speech.
-struct Quiz
+struct Quiz : AiScreenWorld
 {
-    StandInHttpServer ai;
-    MemoryPreferenceStore preferences;
-    MemorySecretStore secrets;
-    Clock clock = Clock::fixed(QDateTime(QDate(2026, 12, 15), QTime(9, 0)));
-    NotificationService reminders{std::unique_ptr<ReminderScheduler>(new RecordingScheduler), clock};
-    std::unique_ptr<SettingsManager> settings;
-    StoreFixture store;
-    DatabaseExecutor executor{store.db()};
     std::unique_ptr<AiPracticeViewModel> vm;
     QStringList spoken;
     QStringList spokenChinese;
@@ -54,14 +46,8 @@ struct Quiz
 
     bool start(bool aiOn = true, const QString &key = "k", const QString &preference = "visual")
     {
-        preferences.setBool("setting_ai_enabled", aiOn);
-        preferences.setString("setting_ai_baseurl", ai.endpoint().toString() + "/v1");
-        preferences.setString("setting_user_name", "小明");
         preferences.setString("setting_learning_preference", preference);
-        if (!key.isEmpty())
-            secrets.values.insert("setting_ai_apikey", key);
-        settings = std::make_unique<SettingsManager>(preferences, secrets, reminders);
-        if (!QTest::qWaitFor([&] { return settings->isLoaded(); }))
+        if (!loadSettings(aiOn, key))
             return false;
         vm = std::make_unique<AiPracticeViewModel>();
         AiPracticeViewModel::Services services;

@@ -34,16 +34,8 @@ public:
     void stop() override {}
 };
 
-struct Chat
+struct Chat : AiScreenWorld
 {
-    StandInHttpServer ai;
-    MemoryPreferenceStore preferences;
-    MemorySecretStore secrets;
-    Clock clock = Clock::fixed(QDateTime(QDate(2026, 12, 15), QTime(9, 0)));
-    NotificationService reminders{std::unique_ptr<ReminderScheduler>(new RecordingScheduler), clock};
-    std::unique_ptr<SettingsManager> settings;
-    StoreFixture store;
-    DatabaseExecutor executor{store.db()};
     NoMicrophone microphone;
     std::unique_ptr<AiSparringViewModel> vm;
     QStringList spoken;
@@ -58,12 +50,7 @@ struct Chat
 
     bool start(bool aiOn = true, bool autoSpeak = true)
     {
-        preferences.setBool("setting_ai_enabled", aiOn);
-        preferences.setString("setting_ai_baseurl", ai.endpoint().toString() + "/v1");
-        preferences.setString("setting_user_name", "小明");
-        secrets.values.insert("setting_ai_apikey", "k");
-        settings = std::make_unique<SettingsManager>(preferences, secrets, reminders);
-        if (!QTest::qWaitFor([&] { return settings->isLoaded(); }))
+        if (!loadSettings(aiOn, "k"))
             return false;
         vm = std::make_unique<AiSparringViewModel>();
         AiSparringViewModel::Services services;

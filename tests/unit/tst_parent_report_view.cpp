@@ -55,13 +55,8 @@ struct Report
     Report()
     {
         server.fallback.body = openAiAnswer(kMarkdown);
-        AppSettings settings;
-        settings.aiEnabled = true;
-        settings.apiKey = QStringLiteral("k");
-        settings.userName = QStringLiteral("小明");
-        settings.baseUrl = server.endpoint().toString() + QStringLiteral("/v1");
         vm->setExecutor(&executor);
-        vm->setSettings(settings);
+        vm->setSettings(standInAiSettings(server));
         vm->setPackState(packState(true));
         vm->setSpeech([this](const QString &text) { spoken.append(text); }, [this] { ++stops; });
         vm->setKeyLoader([this] {
